@@ -2,8 +2,12 @@
 
 namespace pot {
 
-Pot::Pot(bridge::DeviceBridge& bridge) : bridge_(bridge) { bridge_.SetEvents(this); }
+Pot::Pot(bridge::DeviceBridge& bridge) : bridge_(bridge) {
+    bridge_.SetEvents(this);
+}
 
-Pot::~Pot() { bridge_.SetEvents(nullptr); }
+Pot::~Pot() {
+    bridge_.SetEvents(nullptr);
+}
 
 } // namespace pot

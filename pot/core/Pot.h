@@ -117,6 +117,26 @@ private:
     void ShowPicture(std::int16_t appearance);
 
     // --- Helpers of the actuators, registers, lifecycle and buttons ---
+    // Connect and the fourteen registrations; false as soon as the relay refuses one.
+    bool ConnectAndMapRegisters();
+    // Answers of the reads that compute something.
+    bridge::RegisterByte LatchTimeCount();
+    bridge::RegisterByte ReadLevelSensors() const;
+    bridge::RegisterByte ReadButtons() const;
+    bridge::RegisterByte SampleTemperature();
+    // The byte of the write being handled, as a 16-bit integer.
+    std::int16_t WrittenValue() const;
+    void WriteModeLamps(std::int16_t value);
+    void WriteIndicators(std::int16_t value);
+    void WriteActuators(std::int16_t value);
+    // Runs becameSet or becameClear when the bit of value differs from LastActuatorByte.
+    void ApplyActuatorBit(std::int16_t value, std::int16_t bit, void (Pot::*becameSet)(),
+                          void (Pot::*becameClear)());
+    void ShowWarning();
+    void HideWarning();
+    // The press (release false) or release step of Command1 to Command5, and of Command6.
+    void StepPanelButton(PanelButton button, std::int16_t code, bool release);
+    void StepHeaterFailure(std::int16_t code, bool release);
 
     bridge::DeviceBridge& bridge_;
 };

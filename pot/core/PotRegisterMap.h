@@ -26,10 +26,10 @@ enum class PotRegister : bridge::RegisterAddress {
 };
 
 inline constexpr std::array<PotRegister, 14> PotRegisters = {
-    PotRegister::TimeCounter0,    PotRegister::TimeCounter1,   PotRegister::TimeCounter2,
-    PotRegister::TimeCounter3,    PotRegister::InterruptSense, PotRegister::InterruptFlags,
-    PotRegister::LevelSensorPort, PotRegister::ModeLampPort,   PotRegister::IndicatorPort,
-    PotRegister::ActuatorPort,    PotRegister::ButtonPort,     PotRegister::AdcResultHigh,
+    PotRegister::TimeCounter0,    PotRegister::TimeCounter1,     PotRegister::TimeCounter2,
+    PotRegister::TimeCounter3,    PotRegister::InterruptSense,   PotRegister::InterruptFlags,
+    PotRegister::LevelSensorPort, PotRegister::ModeLampPort,     PotRegister::IndicatorPort,
+    PotRegister::ActuatorPort,    PotRegister::ButtonPort,       PotRegister::AdcResultHigh,
     PotRegister::AdcResultLow,    PotRegister::AdcControlStatus,
 };
 
@@ -60,6 +60,25 @@ inline constexpr std::int16_t IndicatorLock = 1 << 7;
 
 // ButtonPort: bit 7 is set while the lid is open.
 inline constexpr std::int16_t ButtonLidOpen = 1 << 7;
+
+// ButtonPort: the front-panel buttons' bits, 0 = pressed.
+inline constexpr std::int16_t ButtonBoil = 1 << 0;     // Command1
+inline constexpr std::int16_t ButtonDispense = 1 << 1; // Command2
+inline constexpr std::int16_t ButtonUnlock = 1 << 2;   // Command3
+inline constexpr std::int16_t ButtonTimer = 1 << 3;    // Command4
+inline constexpr std::int16_t ButtonKeepWarm = 1 << 6; // Command5
+inline constexpr std::int16_t ButtonsReleased = 0x7F;  // every button up, bits 4 and 5 set
+
+// TimeCounter0 to 3: the elapsed time in tenths of a second.
+inline constexpr double TimeCountsPerSecond = 10;
+
+// LevelSensorPort: bit 3 + i is 0 while sensor lamp i is lit; bits 0 to 2 are always 1.
+inline constexpr int LevelSensorShift = 3;
+inline constexpr int LevelSensorMask = 0xF8;
+
+// The front display shows (AdcSample - AdcCelsiusOffset) / AdcSamplesPerKelvin.
+inline constexpr double AdcSamplesPerKelvin = 32.0;
+inline constexpr double AdcCelsiusOffset = 8740;
 
 // InterruptFlags bits the pot sets.
 inline constexpr std::int16_t FlagButton = 1 << 1;

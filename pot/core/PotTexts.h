@@ -10,7 +10,8 @@ inline constexpr std::string_view ProgramTitle = "Brimora(H8-3069F)";
 // Status-line alarms, in the order UpdateStatus tests them.
 inline constexpr std::string_view AlarmPumpWithTopOpen =
     "重大事故発生!! : ふたが開いてるのにポンプが動いています。火傷の恐れあり。";
-inline constexpr std::string_view AlarmOverheat = "重大事故発生!! : 空焚きしています。危険温度を超えました。";
+inline constexpr std::string_view AlarmOverheat =
+    "重大事故発生!! : 空焚きしています。危険温度を超えました。";
 inline constexpr std::string_view AlarmHeaterWithTopOpen =
     "事故発生!! : ふたが開いたままヒータが動いています。火傷の恐れあり。";
 inline constexpr std::string_view AlarmDryHeating = "空焚き中";
@@ -19,8 +20,10 @@ inline constexpr std::string_view AlarmDryHeating = "空焚き中";
 inline constexpr std::string_view MsgTopLocked = "ロック状態のまま、ふたが開けられようとしています";
 inline constexpr std::string_view MsgTopClosedWhileFilling =
     "人的ミス発生!! : 給水中にふたを閉めました。ポットはびしょ濡れです。";
-inline constexpr std::string_view MsgKernelNotRunning = "カーネルが起動していないので要求を無視しました";
-inline constexpr std::string_view MsgLiquidNotEmpty = "中身が入っている状態で切り替えることはできません";
+inline constexpr std::string_view MsgKernelNotRunning =
+    "カーネルが起動していないので要求を無視しました";
+inline constexpr std::string_view MsgLiquidNotEmpty =
+    "中身が入っている状態で切り替えることはできません";
 
 // The two lines of the message box shown when the relay refuses the connection.
 inline constexpr std::string_view MsgConnectionRefused =
