@@ -6,7 +6,9 @@ RegisterByte DeviceBridge::AccessValue() const {
     return inWriteHandler_ ? writtenValue_ : accessValue_;
 }
 
-void DeviceBridge::SetAccessValue(RegisterByte value) { accessValue_ = value; }
+void DeviceBridge::SetAccessValue(RegisterByte value) {
+    accessValue_ = value;
+}
 
 std::uint8_t DeviceBridge::RaiseRegisterRead(RegisterAddress address, std::int32_t value) {
     if (events_ != nullptr) {

@@ -1,0 +1,60 @@
+#pragma once
+// The client end of a line connection to the relay: a non-blocking Unix stream socket and the
+// lines received on it. Used by the device bridge and the kernel client.
+
+#include "bridge/FileDescriptor.h"
+#include "bridge/LineReader.h"
+#include "bridge/WireProtocol.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace wire {
+
+enum class WaitStatus { Line, Timeout, Closed, TooLong };
+
+class LineSocket {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How long a send waits for room in a full socket before it counts the peer as gone.
+    static constexpr std::chrono::milliseconds kSendTimeout{1000};
+
+    LineSocket() = default;
+
+    // Connects to the socket at path, waiting at most timeout while its backlog is full.
+    // Throws std::system_error when nothing listens there.
+    static LineSocket Connect(const std::string& path, std::chrono::milliseconds timeout);
+
+    bool IsOpen() const { return fd_.IsOpen(); }
+    int Fd() const { return fd_.Get(); }
+    // Closes the socket; the lines received before stay to be taken.
+    void Close() { fd_.Reset(); }
+    // Closes the socket and drops what was received.
+    void Reset();
+
+    // Sends the message as one line in one write; false when the peer is gone or stalls.
+    bool Send(const Message& message);
+    // Sends raw bytes, as they stand; false when the peer is gone or stalls.
+    bool SendBytes(std::string_view bytes);
+
+    // Reads once what has arrived, without waiting; false at the end of the stream.
+    bool Receive();
+    LineStatus TakeLine(std::string_view& line) { return reader_.TakeLine(line); }
+    bool HasLine() const { return reader_.HasLine(); }
+    // Waits for the next complete line until the deadline.
+    WaitStatus WaitLine(std::string_view& line, Clock::time_point deadline);
+
+private:
+    explicit LineSocket(FileDescriptor fd) : fd_(std::move(fd)) {}
+
+    FileDescriptor fd_;
+    LineReader reader_;
+    std::string out_;
+};
+
+// Whether fd became readable before the deadline.
+bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline);
+
+} // namespace wire

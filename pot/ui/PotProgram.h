@@ -1,0 +1,17 @@
+#pragma once
+// The start-up of vessora on a bridge, callable in-process: the pot and its window are created,
+// the window loads; a refused connection shows its message box, unloads and returns a non-zero
+// code without showing the window; otherwise the window is shown and the event loop runs until
+// it is closed. Needs a QApplication.
+
+namespace bridge {
+class DeviceBridge;
+}
+
+namespace pot {
+
+inline constexpr int RefusedStartExitCode = 1;
+
+int RunPotProgram(bridge::DeviceBridge& bridge);
+
+} // namespace pot

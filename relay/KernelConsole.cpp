@@ -1,0 +1,153 @@
+#include "relay/KernelConsole.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace relay {
+namespace {
+
+using wire::LineKind;
+
+constexpr std::string_view kHelp = "commands: start | stop | read <addr> | write <addr> <byte> | "
+                                   "wait-irq <ms> | sleep <ms> | help | quit";
+constexpr std::string_view kNoInterrupt = "NO IRQ";
+
+// Refusals of the console's own, printed like the relay's.
+struct ConsoleError {
+    std::string Reason;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view TakeWord(std::string_view& text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    const auto end = std::min(std::ranges::find_if(text, IsBlank) - text.begin(),
+                              static_cast<std::ptrdiff_t>(text.size()));
+    const auto word = text.substr(0, static_cast<std::size_t>(end));
+    text.remove_prefix(static_cast<std::size_t>(end));
+    return word;
+}
+
+// The arguments of a command, exactly count numbers.
+template <std::size_t count>
+std::array<std::uint32_t, count> Numbers(std::string_view arguments, std::string_view usage) {
+    std::array<std::uint32_t, count> numbers{};
+    for (auto& number : numbers) {
+        const auto word = TakeWord(arguments);
+        const auto parsed = wire::ParseNumber(word);
+        if (!parsed) {
+            throw ConsoleError{"usage: " + std::string(usage)};
+        }
+        number = *parsed;
+    }
+    if (!TakeWord(arguments).empty()) {
+        throw ConsoleError{"usage: " + std::string(usage)};
+    }
+    return numbers;
+}
+
+bridge::RegisterAddress Address(std::uint32_t number) {
+    if (number > wire::kMaxAddress) {
+        throw ConsoleError{"address out of range: " + std::to_string(number)};
+    }
+    return static_cast<bridge::RegisterAddress>(number);
+}
+
+std::uint8_t Byte(std::uint32_t number) {
+    if (number > wire::kMaxByte) {
+        throw ConsoleError{"byte out of range: " + std::to_string(number)};
+    }
+    return static_cast<std::uint8_t>(number);
+}
+
+} // namespace
+
+KernelConsole::Outcome KernelConsole::Execute(std::string_view line) {
+    auto arguments = line;
+    const auto command = TakeWord(arguments);
+    if (command.empty() || command.front() == '#') {
+        return Outcome::Continue;
+    }
+    if (command == "quit") {
+        return Outcome::Quit;
+    }
+    try {
+        Run(command, arguments);
+    } catch (const ConsoleError& error) {
+        PrintLine({.Kind = LineKind::Error, .Text = error.Reason});
+    } catch (const KernelError& error) {
+        if (!kernel_.IsConnected()) {
+            throw;
+        }
+        PrintLine({.Kind = LineKind::Error, .Text = error.what()});
+    }
+    return Outcome::Continue;
+}
+
+void KernelConsole::PrintInterrupts() {
+    for (const auto vector : kernel_.TakeInterrupts()) {
+        PrintInterrupt(vector);
+    }
+}
+
+void KernelConsole::Run(std::string_view command, std::string_view arguments) {
+    if (command == "start" || command == "stop") {
+        Numbers<0>(arguments, command);
+        command == "start" ? kernel_.Start() : kernel_.Stop();
+        PrintLine({.Kind = LineKind::Ok});
+    } else if (command == "read") {
+        const auto [address] = Numbers<1>(arguments, "read <addr>");
+        const auto value = kernel_.Read(Address(address));
+        PrintLine({.Kind = LineKind::Value, .Address = address, .Byte = value});
+    } else if (command == "write") {
+        const auto [address, byte] = Numbers<2>(arguments, "write <addr> <byte>");
+        kernel_.Write(Address(address), Byte(byte));
+        PrintLine({.Kind = LineKind::Ok});
+    } else if (command == "wait-irq") {
+        const auto [milliseconds] = Numbers<1>(arguments, "wait-irq <ms>");
+        const auto vector = kernel_.WaitForInterrupt(std::chrono::milliseconds(milliseconds));
+        if (vector) {
+            PrintInterrupt(*vector);
+        } else {
+            out_ << kNoInterrupt << std::endl;
+        }
+    } else if (command == "sleep") {
+        const auto [milliseconds] = Numbers<1>(arguments, "sleep <ms>");
+        Sleep(std::chrono::milliseconds(milliseconds));
+    } else if (command == "help") {
+        Numbers<0>(arguments, command);
+        out_ << kHelp << std::endl;
+    } else {
+        throw ConsoleError{"unknown command: " + std::string(command) + " (try help)"};
+    }
+}
+
+void KernelConsole::Sleep(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const auto vector = kernel_.WaitForInterrupt(std::max(left, std::chrono::milliseconds(0)));
+        if (!vector) {
+            return;
+        }
+        PrintInterrupt(*vector);
+    }
+}
+
+void KernelConsole::PrintLine(const wire::Message& message) {
+    std::string line;
+    wire::AppendLine(line, message);
+    out_ << line << std::flush;
+}
+
+void KernelConsole::PrintInterrupt(bridge::InterruptVector vector) {
+    PrintLine({.Kind = LineKind::Interrupt, .Vector = static_cast<std::uint32_t>(vector)});
+}
+
+} // namespace relay

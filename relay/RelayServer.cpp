@@ -1,0 +1,282 @@
+#include "relay/RelayServer.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/epoll.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+
+namespace relay {
+namespace {
+
+constexpr int kEventBatch = 64;
+constexpr std::uint32_t kReadable = EPOLLIN | EPOLLRDHUP;
+constexpr std::uint32_t kWritable = EPOLLOUT;
+constexpr std::string_view kLineTooLong = "line too long: at most 255 characters and a newline";
+
+void Register(int epoll, int fd, std::uint32_t events) {
+    epoll_event entry{.events = events, .data = {.fd = fd}};
+    if (::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &entry) != 0) {
+        throw std::runtime_error("cannot watch a descriptor");
+    }
+}
+
+wire::FileDescriptor StopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    return wire::FileDescriptor(::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC));
+}
+
+wire::FileDescriptor OpenSpare() {
+    return wire::FileDescriptor(::open("/dev/null", O_RDONLY));
+}
+
+} // namespace
+
+RelayServer::RelayServer(int listener)
+    : listener_(listener), epoll_(::epoll_create1(EPOLL_CLOEXEC)), signals_(StopSignals()),
+      spare_(OpenSpare()), router_(*this) {
+    if (!epoll_.IsOpen() || !signals_.IsOpen()) {
+        throw std::runtime_error("cannot set up the event loop");
+    }
+    Register(epoll_.Get(), listener_, EPOLLIN);
+    Register(epoll_.Get(), signals_.Get(), EPOLLIN);
+}
+
+void RelayServer::Run() {
+    std::array<epoll_event, kEventBatch> events{};
+    while (!stopping_) {
+        const int count = ::epoll_wait(epoll_.Get(), events.data(), kEventBatch,
+                                       MillisecondsToDeadline(Clock::now()));
+        if (count < 0 && errno != EINTR) {
+            throw std::runtime_error("the event loop failed");
+        }
+        const auto now = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            Handle(events[static_cast<std::size_t>(i)], now);
+        }
+        router_.Expire(now);
+        ServeHeld(now);
+        Settle();
+    }
+}
+
+void RelayServer::Send(ClientId client, const wire::Message& message) {
+    const auto found = connections_.find(client);
+    if (found == connections_.end() || found->second.Doomed) {
+        return;
+    }
+    Connection& connection = found->second;
+    if (connection.Out.size() > kMaxBacklog) {
+        Doom(client, connection);
+        return;
+    }
+    wire::AppendLine(connection.Out, message);
+    if (!connection.Dirty) {
+        connection.Dirty = true;
+        dirty_.push_back(client);
+    }
+}
+
+void RelayServer::Close(ClientId client) {
+    const auto found = connections_.find(client);
+    if (found == connections_.end()) {
+        return;
+    }
+    Connection& connection = found->second;
+    connection.Closing = true;
+    if (connection.Out.empty()) {
+        Doom(client, connection);
+    } else {
+        Watch(client, connection);
+    }
+}
+
+void RelayServer::Handle(const epoll_event& event, Clock::time_point now) {
+    const int fd = event.data.fd;
+    if (fd == listener_) {
+        Accept();
+        return;
+    }
+    if (fd == signals_.Get()) {
+        stopping_ = true;
+        return;
+    }
+    const auto found = connections_.find(fd);
+    if (found == connections_.end() || found->second.Doomed) {
+        return;
+    }
+    Connection& connection = found->second;
+    if ((event.events & EPOLLOUT) != 0) {
+        Flush(fd, connection);
+    }
+    if ((event.events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && !connection.Doomed) {
+        ReadFrom(fd, connection, now);
+    }
+}
+
+void RelayServer::Accept() {
+    while (true) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno == EMFILE || errno == ENFILE) {
+                TurnAway();
+            }
+            return;
+        }
+        Connection& connection = connections_[fd];
+        connection.Fd.Reset(fd);
+        Watch(fd, connection);
+        router_.Join(fd);
+    }
+}
+
+void RelayServer::TurnAway() {
+    spare_.Reset();
+    wire::FileDescriptor newcomer(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
+    spare_ = OpenSpare();
+}
+
+void RelayServer::ReadFrom(ClientId client, Connection& connection, Clock::time_point now) {
+    const auto space = connection.Reader.Space();
+    if (space.empty() || connection.Ended) {
+        return;
+    }
+    const auto received = ::recv(connection.Fd.Get(), space.data(), space.size(), 0);
+    if (received > 0) {
+        connection.Reader.Commit(static_cast<std::size_t>(received));
+    } else if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
+        connection.Ended = true;
+    }
+    Serve(client, connection, now);
+}
+
+void RelayServer::Serve(ClientId client, Connection& connection, Clock::time_point now) {
+    while (!connection.Closing && !connection.Doomed && !router_.IsWaiting(client)) {
+        std::string_view line;
+        const auto status = connection.Reader.TakeLine(line);
+        if (status == wire::LineStatus::NeedMore) {
+            break;
+        }
+        if (status == wire::LineStatus::TooLong) {
+            Send(client, {.Kind = wire::LineKind::Error, .Text = kLineTooLong});
+            Close(client);
+            return;
+        }
+        router_.Receive(client, line, now);
+    }
+    if (router_.IsWaiting(client)) {
+        if (std::ranges::find(held_, client) == held_.end()) {
+            held_.push_back(client);
+        }
+    } else if (connection.Ended) {
+        // Whatever was complete is served; a half line at the end means nothing.
+        Close(client);
+    }
+    Watch(client, connection);
+}
+
+void RelayServer::ServeHeld(Clock::time_point now) {
+    if (held_.empty()) {
+        return;
+    }
+    auto held = std::move(held_);
+    held_.clear();
+    for (const ClientId client : held) {
+        const auto found = connections_.find(client);
+        if (found == connections_.end() || found->second.Doomed) {
+            continue;
+        }
+        if (router_.IsWaiting(client)) {
+            held_.push_back(client);
+        } else {
+            Serve(client, found->second, now);
+        }
+    }
+}
+
+// Sends what the turn produced and drops the clients that are gone, until neither leaves work.
+void RelayServer::Settle() {
+    while (!dirty_.empty() || !doomed_.empty()) {
+        for (std::size_t i = 0; i < dirty_.size(); ++i) {
+            const auto found = connections_.find(dirty_[i]);
+            if (found != connections_.end()) {
+                found->second.Dirty = false;
+                Flush(dirty_[i], found->second);
+            }
+        }
+        dirty_.clear();
+        auto doomed = std::move(doomed_);
+        doomed_.clear();
+        for (const ClientId client : doomed) {
+            connections_.erase(client);
+            router_.Leave(client);
+        }
+    }
+}
+
+void RelayServer::Flush(ClientId client, Connection& connection) {
+    if (connection.Doomed) {
+        return;
+    }
+    if (!connection.Out.empty()) {
+        const auto sent = ::send(connection.Fd.Get(), connection.Out.data(), connection.Out.size(),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && errno != EAGAIN && errno != EINTR) {
+            Doom(client, connection);
+            return;
+        }
+        connection.Out.erase(0, sent > 0 ? static_cast<std::size_t>(sent) : 0);
+    }
+    if (connection.Out.empty() && connection.Closing) {
+        Doom(client, connection);
+        return;
+    }
+    Watch(client, connection);
+}
+
+// Watches for input while the client may send and there is room for it, and for room to send
+// while output waits.
+void RelayServer::Watch(ClientId client, Connection& connection) {
+    const bool reading =
+        !connection.Ended && !connection.Closing && !connection.Reader.Space().empty();
+    const std::uint32_t wanted =
+        (reading ? kReadable : 0) | (connection.Out.empty() ? 0 : kWritable);
+    if (wanted == connection.Interest || connection.Doomed) {
+        return;
+    }
+    epoll_event entry{.events = wanted, .data = {.fd = client}};
+    const int operation = wanted == 0                ? EPOLL_CTL_DEL
+                          : connection.Interest == 0 ? EPOLL_CTL_ADD
+                                                     : EPOLL_CTL_MOD;
+    ::epoll_ctl(epoll_.Get(), operation, client, &entry);
+    connection.Interest = wanted;
+}
+
+void RelayServer::Doom(ClientId client, Connection& connection) {
+    if (!connection.Doomed) {
+        connection.Doomed = true;
+        doomed_.push_back(client);
+    }
+}
+
+int RelayServer::MillisecondsToDeadline(Clock::time_point now) const {
+    const auto deadline = router_.NextDeadline();
+    if (!deadline) {
+        return -1;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+} // namespace relay

@@ -1,0 +1,75 @@
+#pragma once
+// The relay's event loop: one thread, one epoll set over the listening socket, every client and
+// a signal descriptor. It reads what clients send, hands complete lines to the Router, and sends
+// what the Router says, each client's lines in one write per turn of the loop.
+//
+// Nothing a client does blocks the loop: sockets are non-blocking, a kernel's lines wait in its
+// buffer while its read is in flight, a client that stops reading is dropped once
+// kMaxBacklog bytes wait for it, a line longer than wire::kMaxLineLength gets an error and the
+// connection is closed, and a client that ends its side has its complete lines served first.
+// When descriptors run out, newcomers are closed at once.
+
+#include "bridge/FileDescriptor.h"
+#include "bridge/LineReader.h"
+#include "relay/Router.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct epoll_event;
+
+namespace relay {
+
+class RelayServer : private Outbox {
+public:
+    static constexpr std::size_t kMaxBacklog = 1 << 20;
+
+    // Serves the clients of a listening socket; blocks SIGINT and SIGTERM in this thread.
+    explicit RelayServer(int listener);
+
+    // Serves until SIGINT or SIGTERM arrives.
+    void Run();
+
+private:
+    struct Connection {
+        wire::FileDescriptor Fd;
+        wire::LineReader Reader;
+        std::string Out;
+        std::uint32_t Interest = 0; // what epoll watches; 0: not in the set
+        bool Ended = false;         // the client has ended its side
+        bool Closing = false;       // closes once Out has gone
+        bool Doomed = false;        // dropped at the end of the turn
+        bool Dirty = false;         // holds output to send this turn
+    };
+
+    void Send(ClientId client, const wire::Message& message) override;
+    void Close(ClientId client) override;
+
+    void Handle(const epoll_event& event, Clock::time_point now);
+    void Accept();
+    void TurnAway();
+    void ReadFrom(ClientId client, Connection& connection, Clock::time_point now);
+    void Serve(ClientId client, Connection& connection, Clock::time_point now);
+    void ServeHeld(Clock::time_point now);
+    void Settle();
+    void Flush(ClientId client, Connection& connection);
+    void Watch(ClientId client, Connection& connection);
+    void Doom(ClientId client, Connection& connection);
+    int MillisecondsToDeadline(Clock::time_point now) const;
+
+    int listener_;
+    wire::FileDescriptor epoll_;
+    wire::FileDescriptor signals_;
+    wire::FileDescriptor spare_; // given up to accept and close a newcomer when fds run out
+    Router router_;
+    std::unordered_map<ClientId, Connection> connections_;
+    std::vector<ClientId> dirty_;
+    std::vector<ClientId> doomed_;
+    std::vector<ClientId> held_;
+    bool stopping_ = false;
+};
+
+} // namespace relay

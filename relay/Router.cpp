@@ -1,0 +1,244 @@
+#include "relay/Router.h"
+
+#include <algorithm>
+
+namespace relay {
+namespace {
+
+using wire::LineKind;
+using wire::Message;
+
+// No device pulls a line low: the bus reads all ones.
+constexpr std::uint8_t kIdleBus = 0xFF;
+
+std::string OnlySentBy(std::string_view usage, std::string_view sender) {
+    return std::string(usage) + ": only " + std::string(sender) + " sends this";
+}
+
+} // namespace
+
+void Router::Join(ClientId client) {
+    clients_[client] = Client{};
+    outbox_.Send(client, {.Kind = LineKind::Greeting, .Version = wire::kProtocolVersion});
+}
+
+void Router::Receive(ClientId client, std::string_view line, Clock::time_point now) {
+    const auto found = clients_.find(client);
+    if (found == clients_.end()) {
+        return;
+    }
+    Client& state = found->second;
+    const auto parsed = wire::Parse(line, wire::Receiver::Relay);
+    if (parsed.Fault == wire::ParseFault::Blank) {
+        return;
+    }
+    if (parsed.Fault != wire::ParseFault::None) {
+        Refuse(client, wire::DescribeFault(parsed));
+        return;
+    }
+    const Message& message = parsed.Line;
+    const bool hello =
+        message.Kind == LineKind::HelloDevice || message.Kind == LineKind::HelloKernel;
+    if (state.Kind == Role::Stranger) {
+        hello ? Greet(client, state, message)
+              : Refuse(client, "say HELLO DEVICE <name> or HELLO KERNEL first");
+    } else if (hello) {
+        Refuse(client, "already greeted");
+    } else if (state.Kind == Role::Device) {
+        ServeDevice(client, state, parsed);
+    } else if (IsWaiting(client)) {
+        Refuse(client,
+               "wait for the answer to READ " + wire::AddressText(read_.Address) + " first");
+    } else {
+        ServeKernel(parsed, now);
+    }
+}
+
+void Router::Leave(ClientId client) {
+    const auto found = clients_.find(client);
+    if (found == clients_.end()) {
+        return;
+    }
+    const Client state = std::move(found->second);
+    clients_.erase(found);
+    if (state.Kind == Role::Device) {
+        for (const auto address : state.Addresses) {
+            auto& mappers = mappers_[address];
+            std::erase(mappers, client);
+            if (mappers.empty()) {
+                mappers_.erase(address);
+            }
+        }
+        if (read_.Active && std::ranges::find(read_.Awaited, client) != read_.Awaited.end()) {
+            FailRead("device " + state.Name + " left before answering READ " +
+                     wire::AddressText(read_.Address));
+        }
+    } else if (state.Kind == Role::Kernel) {
+        kernel_.reset();
+        read_.Active = false;
+        if (kernelRunning_) {
+            kernelRunning_ = false;
+            TellDevices(LineKind::KernelStopped);
+        }
+    }
+}
+
+void Router::Expire(Clock::time_point now) {
+    if (read_.Active && now >= read_.Deadline) {
+        FailRead("device " + NameOf(read_.Awaited.front()) + " did not answer READ " +
+                 wire::AddressText(read_.Address) + " in time");
+    }
+}
+
+std::optional<Clock::time_point> Router::NextDeadline() const {
+    return read_.Active ? std::optional(read_.Deadline) : std::nullopt;
+}
+
+bool Router::IsWaiting(ClientId client) const {
+    return read_.Active && kernel_ == client;
+}
+
+void Router::Greet(ClientId client, Client& state, const Message& hello) {
+    if (hello.Kind == LineKind::HelloKernel) {
+        if (kernel_) {
+            Refuse(client, "a kernel is already connected");
+            outbox_.Close(client);
+            return;
+        }
+        state.Kind = Role::Kernel;
+        kernel_ = client;
+        outbox_.Send(client, {.Kind = LineKind::Ok});
+        return;
+    }
+    state.Kind = Role::Device;
+    state.Name = hello.Text;
+    outbox_.Send(client, {.Kind = LineKind::Ok});
+    if (kernelRunning_) {
+        outbox_.Send(client, {.Kind = LineKind::KernelStarted});
+    }
+}
+
+void Router::ServeDevice(ClientId client, Client& state, const wire::ParseResult& parsed) {
+    const Message& message = parsed.Line;
+    switch (message.Kind) {
+    case LineKind::Map:
+        if (auto& mappers = mappers_[message.Address];
+            std::ranges::find(mappers, client) == mappers.end()) {
+            mappers.push_back(client);
+            state.Addresses.push_back(message.Address);
+        }
+        outbox_.Send(client, {.Kind = LineKind::Ok});
+        break;
+    case LineKind::Answer:
+        TakeAnswer(client, message);
+        break;
+    case LineKind::Interrupt:
+        if (kernel_) {
+            outbox_.Send(*kernel_, message);
+        }
+        break;
+    default:
+        Refuse(client, OnlySentBy(parsed.Usage, "the kernel"));
+        break;
+    }
+}
+
+void Router::ServeKernel(const wire::ParseResult& parsed, Clock::time_point now) {
+    const Message& message = parsed.Line;
+    switch (message.Kind) {
+    case LineKind::Start:
+    case LineKind::Stop:
+        kernelRunning_ = message.Kind == LineKind::Start;
+        TellDevices(kernelRunning_ ? LineKind::KernelStarted : LineKind::KernelStopped);
+        outbox_.Send(*kernel_, {.Kind = LineKind::Ok});
+        break;
+    case LineKind::KernelRead:
+        StartRead(message.Address, now);
+        break;
+    case LineKind::KernelWrite:
+        Write(message.Address, message.Byte);
+        break;
+    default:
+        Refuse(*kernel_, OnlySentBy(parsed.Usage, "a device"));
+        break;
+    }
+}
+
+void Router::StartRead(std::uint32_t address, Clock::time_point now) {
+    const auto* mappers = MappersOf(address);
+    if (mappers == nullptr) {
+        Refuse(*kernel_, "no device maps " + wire::AddressText(address));
+        return;
+    }
+    read_.Active = true;
+    read_.Address = address;
+    read_.Tag = ++lastTag_;
+    read_.Answer = kIdleBus;
+    read_.Awaited.assign(mappers->begin(), mappers->end());
+    read_.Deadline = now + kReadTimeout;
+    for (const ClientId device : read_.Awaited) {
+        outbox_.Send(device, {.Kind = LineKind::DeviceRead, .Address = address, .Tag = read_.Tag});
+    }
+}
+
+void Router::TakeAnswer(ClientId client, const Message& answer) {
+    if (!read_.Active || answer.Tag != read_.Tag) {
+        return;
+    }
+    const auto awaited = std::ranges::find(read_.Awaited, client);
+    if (awaited == read_.Awaited.end()) {
+        return;
+    }
+    read_.Awaited.erase(awaited);
+    read_.Answer &= answer.Byte;
+    if (read_.Awaited.empty()) {
+        EndRead({.Kind = LineKind::Value, .Address = read_.Address, .Byte = read_.Answer});
+    }
+}
+
+void Router::Write(std::uint32_t address, std::uint8_t byte) {
+    const auto* mappers = MappersOf(address);
+    if (mappers == nullptr) {
+        Refuse(*kernel_, "no device maps " + wire::AddressText(address));
+        return;
+    }
+    for (const ClientId device : *mappers) {
+        outbox_.Send(device, {.Kind = LineKind::DeviceWrite, .Address = address, .Byte = byte});
+    }
+    outbox_.Send(*kernel_, {.Kind = LineKind::Ok});
+}
+
+void Router::TellDevices(LineKind kind) {
+    for (const auto& [id, client] : clients_) {
+        if (client.Kind == Role::Device) {
+            outbox_.Send(id, {.Kind = kind});
+        }
+    }
+}
+
+void Router::EndRead(const Message& reply) {
+    read_.Active = false;
+    if (kernel_) {
+        outbox_.Send(*kernel_, reply);
+    }
+}
+
+void Router::FailRead(std::string reason) {
+    EndRead({.Kind = LineKind::Error, .Text = reason});
+}
+
+void Router::Refuse(ClientId client, std::string reason) {
+    outbox_.Send(client, {.Kind = LineKind::Error, .Text = reason});
+}
+
+const std::vector<ClientId>* Router::MappersOf(std::uint32_t address) const {
+    const auto found = mappers_.find(address);
+    return found != mappers_.end() ? &found->second : nullptr;
+}
+
+std::string Router::NameOf(ClientId client) const {
+    const auto found = clients_.find(client);
+    return found != clients_.end() ? found->second.Name : std::string("?");
+}
+
+} // namespace relay

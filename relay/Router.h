@@ -1,0 +1,103 @@
+#pragma once
+// The relay's rules, apart from its sockets: who is a device and who the kernel, which device
+// maps which address, and where each line goes.
+//
+// - Every client is greeted (TRAMLEX 1) and must say HELLO DEVICE <name> or HELLO KERNEL first.
+//   One kernel at a time: a second is refused and closed.
+// - A kernel READ goes to every device that maps the address; the answer is the wired AND of
+//   all their answers (the ports' lines are active low, so any device may pull a bit to 0).
+//   It fails at once when no device maps the address, when an asked device leaves, and after
+//   kReadTimeout when one has not answered. One read is in flight: the kernel's further lines
+//   wait until it ends (IsWaiting). A late answer is dropped.
+// - A kernel WRITE goes to every device that maps the address.
+// - START and STOP are told to every device (also when they change nothing); a kernel that
+//   leaves while running counts as a STOP; a device that greets while the kernel runs is told
+//   so at once.
+// - A device's IRQ goes to the kernel, or nowhere when no kernel is connected.
+// - A device that leaves loses its addresses.
+// Every malformed, unknown or refused line gets ERR <reason>; blank lines get nothing.
+//
+// Time is passed in, so the read timeout is a plain call: Expire(now).
+
+#include "bridge/WireProtocol.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace relay {
+
+using ClientId = int;
+using Clock = std::chrono::steady_clock;
+
+inline constexpr Clock::duration kReadTimeout = std::chrono::seconds(1);
+
+// Where the router's lines go; the server owns the connections.
+class Outbox {
+public:
+    virtual void Send(ClientId client, const wire::Message& message) = 0;
+    // Closes the connection once what was sent to it is out.
+    virtual void Close(ClientId client) = 0;
+
+protected:
+    ~Outbox() = default;
+};
+
+class Router {
+public:
+    explicit Router(Outbox& outbox) : outbox_(outbox) {}
+
+    void Join(ClientId client);
+    void Receive(ClientId client, std::string_view line, Clock::time_point now);
+    void Leave(ClientId client);
+    // Fails the read in flight once its time is up.
+    void Expire(Clock::time_point now);
+
+    // When the read in flight times out, if one is.
+    std::optional<Clock::time_point> NextDeadline() const;
+    // True while the client is the kernel and its read waits for answers.
+    bool IsWaiting(ClientId client) const;
+
+private:
+    enum class Role { Stranger, Device, Kernel };
+    struct Client {
+        Role Kind = Role::Stranger;
+        std::string Name;
+        std::vector<std::uint32_t> Addresses;
+    };
+    struct PendingRead {
+        bool Active = false;
+        std::uint32_t Address = 0;
+        std::uint32_t Tag = 0;
+        std::uint8_t Answer = 0;
+        std::vector<ClientId> Awaited;
+        Clock::time_point Deadline;
+    };
+
+    void Greet(ClientId client, Client& state, const wire::Message& hello);
+    void ServeDevice(ClientId client, Client& state, const wire::ParseResult& parsed);
+    void ServeKernel(const wire::ParseResult& parsed, Clock::time_point now);
+    void StartRead(std::uint32_t address, Clock::time_point now);
+    void TakeAnswer(ClientId client, const wire::Message& answer);
+    void Write(std::uint32_t address, std::uint8_t byte);
+    void TellDevices(wire::LineKind kind);
+    void EndRead(const wire::Message& reply);
+    void FailRead(std::string reason);
+    void Refuse(ClientId client, std::string reason);
+    const std::vector<ClientId>* MappersOf(std::uint32_t address) const;
+    std::string NameOf(ClientId client) const;
+
+    Outbox& outbox_;
+    std::unordered_map<ClientId, Client> clients_;
+    std::unordered_map<std::uint32_t, std::vector<ClientId>> mappers_;
+    std::optional<ClientId> kernel_;
+    bool kernelRunning_ = false;
+    PendingRead read_;
+    std::uint32_t lastTag_ = 0;
+};
+
+} // namespace relay

@@ -1,0 +1,126 @@
+// kernel-console as a person or a script uses it, against the real relay and a real device.
+
+#include "bridge/RelayBridge.h"
+#include "tests/bridge/QtEventLoop.h"
+#include "tests/bridge/RecordingEvents.h"
+#include "tests/support/RelayProcess.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace bridge_tests {
+namespace {
+
+using ::testing::HasSubstr;
+
+class KernelConsoleTest : public ::testing::Test {
+protected:
+    testing_support::RelayProcess relay;
+    bridge::RelayBridge device{"panel"};
+    RecordingEvents events{device};
+    QProcess console;
+
+    void SetUp() override {
+        events.Answer = 0xEF;
+        device.Connect();
+        device.MapRegister(0xFFFFD1, 1);
+        device.MapRegister(0xFFFFD3, 1);
+        console.setProgram(QString::fromStdString(testing_support::RelayProcess::ConsoleBinary()));
+    }
+
+    bool ServeUntilFinished() {
+        return ServeUntil([&] { return console.state() == QProcess::NotRunning; });
+    }
+
+    bool ServeUntilOutput(const std::string& expected) {
+        return ServeUntil([&] {
+            output += console.readAllStandardOutput().toStdString();
+            return output == expected;
+        });
+    }
+
+    std::string output;
+};
+
+TEST_F(KernelConsoleTest, AScriptFileGetsOneLineForEachResult) {
+    QTemporaryFile script;
+    ASSERT_TRUE(script.open());
+    script.write("# the panel's ports\n"
+                 "start\n"
+                 "read 0xFFFFD1\n"
+                 "\n"
+                 "write 0xFFFFD3 64\n"
+                 "wait-irq 5000\n"
+                 "wait-irq 10\n"
+                 "read 0xFFFFD5\n"
+                 "write 0xFFFFD3 256\n"
+                 "read\n"
+                 "bogus\n"
+                 "quit\n"
+                 "read 0xFFFFD1\n");
+    script.close();
+    events.OnKernelStarted = [&] { device.RequestInterrupt(14); };
+
+    console.setArguments({script.fileName()});
+    console.start();
+
+    ASSERT_TRUE(ServeUntilFinished());
+    EXPECT_EQ(console.exitCode(), 0);
+    EXPECT_EQ(console.readAllStandardOutput().toStdString(),
+              "OK\n"
+              "VALUE 0xFFFFD1 0xEF\n"
+              "OK\n"
+              "IRQ 14\n"
+              "NO IRQ\n"
+              "ERR no device maps 0xFFFFD5\n"
+              "ERR byte out of range: 256\n"
+              "ERR usage: read <addr>\n"
+              "ERR unknown command: bogus (try help)\n");
+    EXPECT_EQ(events.Events[1], "read 0xFFFFD1 (1)");
+    EXPECT_EQ(events.Events[2], "write 0xFFFFD3 0x40 (1)");
+}
+
+TEST_F(KernelConsoleTest, AtATerminalInterruptsArePrintedAsTheyArrive) {
+    console.start();
+    console.write("start\n");
+    ASSERT_TRUE(ServeUntilOutput("OK\n"));
+
+    device.RequestInterrupt(13);
+    ASSERT_TRUE(ServeUntilOutput("OK\nIRQ 13\n"));
+    console.write("sleep 10\nstop\n");
+    console.closeWriteChannel();
+
+    ASSERT_TRUE(ServeUntilFinished());
+    EXPECT_EQ(console.exitCode(), 0);
+    output += console.readAllStandardOutput().toStdString();
+    EXPECT_EQ(output, "OK\nIRQ 13\nOK\n");
+}
+
+TEST_F(KernelConsoleTest, EndsWithStatusOneWhenTheRelayGoesAway) {
+    console.start();
+    console.write("start\n");
+    ASSERT_TRUE(ServeUntilOutput("OK\n"));
+
+    relay.Kill();
+
+    ASSERT_TRUE(ServeUntilFinished());
+    EXPECT_EQ(console.exitCode(), 1);
+    EXPECT_THAT(console.readAllStandardError().toStdString(),
+                HasSubstr("the connection to the relay was lost"));
+}
+
+TEST_F(KernelConsoleTest, EndsWithStatusOneWhenNoRelayListens) {
+    relay.Kill();
+
+    console.start();
+
+    ASSERT_TRUE(ServeUntilFinished());
+    EXPECT_EQ(console.exitCode(), 1);
+    EXPECT_THAT(console.readAllStandardError().toStdString(), HasSubstr("cannot reach the relay"));
+}
+
+} // namespace
+} // namespace bridge_tests

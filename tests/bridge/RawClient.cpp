@@ -1,0 +1,29 @@
+#include "tests/bridge/RawClient.h"
+
+namespace bridge_tests {
+
+RawClient::RawClient(const std::string& path)
+    : socket_(wire::LineSocket::Connect(path, std::chrono::seconds(1))) {}
+
+std::string RawClient::Next(std::chrono::milliseconds timeout) {
+    std::string_view line;
+    switch (socket_.WaitLine(line, wire::LineSocket::Clock::now() + timeout)) {
+    case wire::WaitStatus::Line:
+        return std::string(line);
+    case wire::WaitStatus::Timeout:
+        return "<timeout>";
+    case wire::WaitStatus::Closed:
+        return "<closed>";
+    case wire::WaitStatus::TooLong:
+        return "<too long>";
+    }
+    return "<unknown>";
+}
+
+std::string RawClient::Greet(std::string_view hello) {
+    Next();
+    Say(std::string(hello) + "\n");
+    return Next();
+}
+
+} // namespace bridge_tests

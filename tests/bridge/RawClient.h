@@ -1,0 +1,27 @@
+#pragma once
+// A client that speaks the relay's protocol by hand, line by line, as a person with socat would.
+
+#include "bridge/LineSocket.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace bridge_tests {
+
+class RawClient {
+public:
+    explicit RawClient(const std::string& path);
+
+    // Sends the bytes as they stand; false when the relay is gone.
+    bool Say(std::string_view bytes) { return socket_.SendBytes(bytes); }
+    // The next line, or "<timeout>", "<closed>" or "<too long>".
+    std::string Next(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Reads the greeting, says hello and reads the answer; what the relay answered.
+    std::string Greet(std::string_view hello);
+
+private:
+    wire::LineSocket socket_;
+};
+
+} // namespace bridge_tests

@@ -1,0 +1,250 @@
+// The relay process over its real socket: the protocol by hand, devices that hang or die, bad
+// input of every kind, and its socket file.
+
+#include "bridge/RelayBridge.h"
+#include "relay/KernelClient.h"
+#include "tests/bridge/QtEventLoop.h"
+#include "tests/bridge/RawClient.h"
+#include "tests/bridge/RecordingEvents.h"
+#include "tests/support/RelayProcess.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <random>
+#include <sys/stat.h>
+
+namespace bridge_tests {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
+
+class RelayTest : public ::testing::Test {
+protected:
+    testing_support::RelayProcess relay;
+
+    // Reads port 2 through a device that answers 0xEF: the relay still serves.
+    std::uint8_t ReadThroughAFreshDevice() {
+        bridge::RelayBridge device("panel");
+        RecordingEvents events(device);
+        events.Answer = 0xEF;
+        device.Connect();
+        device.MapRegister(kPort2Data, 1);
+        relay::KernelClient kernel;
+        return ServeWhile([&] { return kernel.Read(kPort2Data); });
+    }
+
+    // How many sockets the relay holds open, its listening socket included.
+    std::size_t RelaySockets() const {
+        const auto directory = "/proc/" + std::to_string(relay.Pid()) + "/fd";
+        std::size_t sockets = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            std::error_code error;
+            sockets +=
+                std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
+        }
+        return sockets;
+    }
+
+    // Starts a second tramlex on the fixture's socket path.
+    static void StartRelayOn(QProcess& process, const std::string& path) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TRAMLEX_SOCKET", QString::fromStdString(path));
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
+        ASSERT_TRUE(process.waitForStarted());
+    }
+};
+
+TEST_F(RelayTest, APersonCanSpeakTheProtocolLineByLine) {
+    RawClient device(relay.SocketPath());
+    RawClient kernel(relay.SocketPath());
+
+    EXPECT_EQ(device.Greet("hello device panel"), "OK");
+    device.Say("map 0xffffd1\n");
+    EXPECT_EQ(device.Next(), "OK");
+    EXPECT_EQ(kernel.Greet("HELLO KERNEL"), "OK");
+    kernel.Say("START\r\n");
+    EXPECT_EQ(kernel.Next(), "OK");
+    EXPECT_EQ(device.Next(), "KERNEL STARTED");
+    kernel.Say("READ 0xFFFFD1\n");
+    EXPECT_EQ(device.Next(), "READ 1 0xFFFFD1");
+    device.Say("ANSWER 1 0xEF\nIRQ 13\n");
+    EXPECT_EQ(kernel.Next(), "VALUE 0xFFFFD1 0xEF");
+    EXPECT_EQ(kernel.Next(), "IRQ 13");
+    kernel.Say("WRITE 0xFFFFD1 0x40\nREAD 0xFFFFD3\n");
+    EXPECT_EQ(kernel.Next(), "OK");
+    EXPECT_EQ(kernel.Next(), "ERR no device maps 0xFFFFD3");
+    EXPECT_EQ(device.Next(), "WRITE 0xFFFFD1 0x40");
+}
+
+TEST_F(RelayTest, LinesAKernelSendsDuringItsReadAreServedAfterTheAnswer) {
+    RawClient device(relay.SocketPath());
+    RawClient kernel(relay.SocketPath());
+    device.Greet("HELLO DEVICE panel");
+    device.Say("MAP 0xFFFFD1\n");
+    device.Next();
+    kernel.Greet("HELLO KERNEL");
+
+    kernel.Say("READ 0xFFFFD1\nWRITE 0xFFFFD1 1\n");
+    EXPECT_EQ(device.Next(), "READ 1 0xFFFFD1");
+    device.Say("ANSWER 1 2\n");
+
+    EXPECT_EQ(kernel.Next(), "VALUE 0xFFFFD1 0x02");
+    EXPECT_EQ(kernel.Next(), "OK");
+    EXPECT_EQ(device.Next(), "WRITE 0xFFFFD1 0x01");
+}
+
+TEST_F(RelayTest, ASecondKernelIsRefusedClearly) {
+    relay::KernelClient first;
+
+    try {
+        relay::KernelClient second;
+        ADD_FAILURE() << "the second kernel was let in";
+    } catch (const relay::KernelError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("a kernel is already connected"));
+    }
+    first.Start();
+}
+
+TEST_F(RelayTest, AnOverlongLineGetsAnErrorAndTheConnectionIsClosed) {
+    RawClient client(relay.SocketPath());
+    client.Next();
+
+    client.Say(std::string(300, 'A') + "\n");
+
+    EXPECT_EQ(client.Next(), "ERR line too long: at most 255 characters and a newline");
+    EXPECT_EQ(client.Next(), "<closed>");
+    EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
+}
+
+TEST_F(RelayTest, AHungDeviceFailsTheReadInBoundedTimeWhileOthersAreServed) {
+    RawClient hung(relay.SocketPath());
+    hung.Greet("HELLO DEVICE hung");
+    hung.Say("MAP 0xFFFFD1\n");
+    hung.Next();
+    relay::KernelClient kernel;
+
+    auto read = std::async(std::launch::async, [&] { return kernel.Read(kPort2Data); });
+    EXPECT_EQ(hung.Next(), "READ 1 0xFFFFD1");
+    bridge::RelayBridge other("other");
+    other.Connect();
+    other.MapRegister(0xFFFFD3, 1);
+
+    try {
+        read.get();
+        ADD_FAILURE() << "the read of a hung device returned";
+    } catch (const relay::KernelError& error) {
+        EXPECT_STREQ(error.what(), "device hung did not answer READ 0xFFFFD1 in time");
+    }
+}
+
+TEST_F(RelayTest, ADeviceDyingMidReadFailsTheReadAtOnce) {
+    auto dying = std::make_unique<RawClient>(relay.SocketPath());
+    dying->Greet("HELLO DEVICE dying");
+    dying->Say("MAP 0xFFFFD1\n");
+    dying->Next();
+    relay::KernelClient kernel;
+
+    auto read = std::async(std::launch::async, [&] { return kernel.Read(kPort2Data); });
+    EXPECT_EQ(dying->Next(), "READ 1 0xFFFFD1");
+    dying->Say("ANSWER 1 0x");
+    dying.reset();
+
+    try {
+        read.get();
+        ADD_FAILURE() << "the read of a dead device returned";
+    } catch (const relay::KernelError& error) {
+        EXPECT_STREQ(error.what(), "device dying left before answering READ 0xFFFFD1");
+    }
+    EXPECT_THROW(kernel.Read(kPort2Data), relay::KernelError);
+}
+
+TEST_F(RelayTest, RandomGarbageLeavesTheRelayServing) {
+    std::mt19937 random(20240613);
+    const std::array<std::string_view, 12> words{"HELLO", "DEVICE", "KERNEL",   "MAP",
+                                                 "READ",  "WRITE",  "ANSWER",   "IRQ",
+                                                 "START", "STOP",   "0xFFFFD1", "\n"};
+    for (int round = 0; round < 200; ++round) {
+        RawClient client(relay.SocketPath());
+        std::string bytes;
+        const auto length = random() % 600;
+        while (bytes.size() < length) {
+            if (random() % 2 == 0) {
+                bytes += static_cast<char>(random());
+            } else {
+                bytes += words[random() % words.size()];
+                bytes += ' ';
+            }
+        }
+        client.Say(bytes);
+    }
+
+    EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
+}
+
+TEST_F(RelayTest, ThousandsOfClientsComingAndGoingLeaveNothingBehind) {
+    for (int round = 0; round < 3000; ++round) {
+        RawClient client(relay.SocketPath());
+        if (round % 3 == 1) {
+            client.Say("HELLO DEVICE half");
+        } else if (round % 3 == 2) {
+            client.Say("HELLO DEVICE d\nMAP 0xFFFFD1\n");
+        }
+    }
+
+    EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
+    EXPECT_TRUE(ServeUntil([&] { return RelaySockets() == 1; })) << RelaySockets() << " sockets";
+}
+
+TEST_F(RelayTest, TheSocketFileIsTheUsersAlone) {
+    struct stat status {};
+    ASSERT_EQ(::stat(relay.SocketPath().c_str(), &status), 0);
+
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
+    QProcess second;
+    StartRelayOn(second, relay.SocketPath());
+
+    ASSERT_TRUE(second.waitForFinished());
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_THAT(second.readAllStandardError().toStdString(),
+                HasSubstr("another relay is listening on"));
+    EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
+}
+
+TEST_F(RelayTest, ARelayTakesOverAStaleSocketAndRemovesItWhenTerminated) {
+    relay.Kill();
+    ASSERT_TRUE(std::filesystem::exists(relay.SocketPath()));
+    QProcess successor;
+    StartRelayOn(successor, relay.SocketPath());
+
+    ASSERT_TRUE(ServeUntil([] {
+        try {
+            relay::KernelClient kernel;
+            return true;
+        } catch (const relay::KernelError&) {
+            return false;
+        }
+    }));
+    successor.terminate();
+    ASSERT_TRUE(successor.waitForFinished());
+
+    EXPECT_EQ(successor.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(relay.SocketPath()));
+}
+
+} // namespace
+} // namespace bridge_tests

@@ -1,0 +1,147 @@
+// The panel over the real socket: a private relay, the window on a RelayBridge (offscreen),
+// and the kernel played by the kernel client on a thread of its own while the event loop
+// serves the bridge.
+
+#include "bridge/RelayBridge.h"
+#include "panel/app/Pinmira.h"
+#include "panel/core/PortPanel.h"
+#include "panel/ui/Form1.h"
+#include "relay/KernelClient.h"
+#include "tests/bridge/QtEventLoop.h"
+#include "tests/panel/LedBitmapFolder.h"
+#include "tests/panel/WhenShown.h"
+#include "tests/support/RelayProcess.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+using bridge_tests::ServeUntil;
+using bridge_tests::ServeWhile;
+using panel_test::LedBitmapFolder;
+
+constexpr bridge::RegisterAddress H8P2DDR = 0xFEE001;
+constexpr bridge::RegisterAddress H8P2DR = 0xFFFFD1;
+constexpr bridge::RegisterAddress H8P4DR = 0xFFFFD3;
+
+class PinmiraOverRelay : public ::testing::Test {
+protected:
+    PinmiraOverRelay() {
+        window.Load();
+        window.show();
+    }
+
+    std::uint8_t Read(bridge::RegisterAddress address) {
+        return ServeWhile([&] { return kernel.Read(address); });
+    }
+    QString Text(const char* label) const {
+        return window.findChild<QLabel*>(QString::fromLatin1(label))->text();
+    }
+    QPixmap Picture(const char* image) const {
+        return window.findChild<QLabel*>(QString::fromLatin1(image))->pixmap();
+    }
+
+    testing_support::RelayProcess relay;
+    LedBitmapFolder folder{LedBitmapFolder::Contents::LedBitmaps};
+    bridge::RelayBridge bridge{"pinmira"};
+    panel::PortPanel panel{bridge};
+    panel::Form1 window{panel, bridge};
+    relay::KernelClient kernel;
+};
+
+TEST_F(PinmiraOverRelay, DeliversAClickedButtonOnceOnPort2) {
+    EXPECT_EQ(Read(H8P2DR), 0xFF);
+
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdStart"), Qt::LeftButton);
+    EXPECT_EQ(Text("Label3"), "EF");
+    EXPECT_EQ(Read(H8P2DR), 0xEF);
+    EXPECT_EQ(Text("Label3"), "FF");
+    EXPECT_EQ(Read(H8P2DR), 0xFF);
+}
+
+TEST_F(PinmiraOverRelay, ShowsPort4AndLightsBothLeds) {
+    ServeWhile([&] { kernel.Write(H8P4DR, 0xC0); });
+    ASSERT_TRUE(ServeUntil([&] { return Text("Label5") == "C0"; }));
+    EXPECT_EQ(panel.Window.Image1.File, "LED_ON.bmp");
+    EXPECT_EQ(panel.Window.Image2.File, "LED_ON.bmp");
+    EXPECT_TRUE(panel_test::Shows(Picture("Image1"), panel_test::LedOnPicture));
+    EXPECT_TRUE(panel_test::Shows(Picture("Image2"), panel_test::LedOnPicture));
+    EXPECT_EQ(Read(H8P4DR), 0);
+}
+
+TEST_F(PinmiraOverRelay, KernelStopAndStartChangeNothing) {
+    ServeWhile([&] {
+        kernel.Start();
+        kernel.Write(H8P2DDR, 0x0A);
+    });
+    ASSERT_TRUE(ServeUntil([&] { return Text("Label1") == "A"; }));
+    window.findChild<QPushButton*>("cmdStop")->click();
+
+    ServeWhile([&] { kernel.Stop(); });
+    EXPECT_EQ(Read(H8P2DR), 0xDF);
+    EXPECT_EQ(Text("Label1"), "A");
+}
+
+// With no relay listening the program reports it in its box and ends non-zero.
+TEST(PinmiraWithoutRelay, ShowsItsMessageBoxAndEndsNonZero) {
+    QTemporaryDir empty;
+    const QByteArray previous = qgetenv(bridge::kRelaySocketVariable);
+    qputenv(bridge::kRelaySocketVariable, QDir(empty.path()).filePath("none.sock").toUtf8());
+    QString boxText;
+    panel_test::WhenShown(panel_test::FindActiveModal, [&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        boxText = box->text();
+        box->accept();
+    });
+
+    bridge::RelayBridge bridge;
+    const int exitCode = panel::RunPinmira(bridge);
+    qputenv(bridge::kRelaySocketVariable, previous);
+
+    EXPECT_NE(exitCode, 0);
+    EXPECT_TRUE(boxText.contains("could not start")) << boxText.toStdString();
+}
+
+// The built program, started as a user starts it: it maps port 2 and answers the idle code.
+TEST(PinmiraProgram, StartsOnTheRelayAndAnswersPort2) {
+    testing_support::RelayProcess relay;
+    QProcess pinmira;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    pinmira.setProcessEnvironment(environment);
+    pinmira.start(QString::fromLatin1(PINMIRA_BINARY), {});
+    ASSERT_TRUE(pinmira.waitForStarted());
+
+    relay::KernelClient kernel;
+    std::optional<std::uint8_t> answer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answer && pinmira.state() == QProcess::Running &&
+           std::chrono::steady_clock::now() < deadline) {
+        try {
+            answer = kernel.Read(H8P2DR);
+        } catch (const relay::KernelError&) {
+            // Not mapped yet: the program is still starting.
+            pinmira.waitForFinished(50);
+        }
+    }
+    EXPECT_EQ(answer, 0xFF);
+    EXPECT_EQ(pinmira.state(), QProcess::Running);
+
+    pinmira.terminate();
+    pinmira.waitForFinished();
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The pot window on the real relay: a private tramlex, the RelayBridge, and the kernel as a
+// blocking client on a thread of its own while the test's thread serves the event loop.
+#include "pot/core/Pot.h"
+#include "pot/ui/PotWindow.h"
+#include "relay/KernelClient.h"
+#include "tests/bridge/QtEventLoop.h"
+#include "tests/support/FakeDeviceBridge.h"
+#include "tests/support/RelayProcess.h"
+
+#include "bridge/RelayBridge.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using bridge_tests::ServeUntil;
+using bridge_tests::ServeWhile;
+
+constexpr bridge::RegisterAddress ActuatorPort = 0xFFFFD9;
+constexpr std::uint8_t HeaterPower = 0x08;
+constexpr std::uint8_t HeaterPowerAndHeater = 0x0C;
+constexpr double TickSeconds = 0.2; // the window's 200 ms at TimeRate 1
+// The registers whose answers follow the model: the time counter, then the A/D sample.
+const std::vector<bridge::RegisterAddress> ModelRegisters = {0xFEEF00, 0xFEEF01, 0xFEEF02, 0xFEEF03,
+                                                             0xFFFFE8, 0xFFFFE0, 0xFFFFE1};
+
+int Steps(double lastTime) {
+    return static_cast<int>(std::lround(lastTime / TickSeconds));
+}
+
+class PotEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(window.Load()); }
+
+    // Reads on the kernel's thread while this thread serves the pot.
+    std::vector<std::uint8_t> Read(const std::vector<bridge::RegisterAddress>& addresses) {
+        return ServeWhile([&] {
+            std::vector<std::uint8_t> answers;
+            for (const bridge::RegisterAddress address : addresses) {
+                answers.push_back(kernel.Read(address));
+            }
+            return answers;
+        });
+    }
+
+    testing_support::RelayProcess relay;
+    bridge::RelayBridge bridge{"vessora"};
+    pot::Pot pot{bridge};
+    pot::PotWindow window{pot, bridge};
+    relay::KernelClient kernel;
+};
+
+TEST_F(PotEndToEndTest, AnswersTheKernelAfterItStarts) {
+    kernel.Start();
+    ASSERT_TRUE(ServeUntil([&] { return pot.IsKernelRunning(); }));
+
+    EXPECT_EQ(Read({0xFFFFE8, 0xFFFFE0, 0xFFFFE1}), (std::vector<std::uint8_t>{0x8C, 0x24, 0xB5}));
+    EXPECT_EQ(Read({0xFFFFDA, 0xFFFFD1}), (std::vector<std::uint8_t>{0x7F, 0xFF}));
+}
+
+// The heater heats for as many steps as the pot took after it went on; the kernel reads the
+// time and the temperature that the same steps give on a copy of the pot.
+TEST_F(PotEndToEndTest, HeaterTurnedOnByTheKernelHeatsThePotStepByStep) {
+    kernel.Start();
+    ASSERT_TRUE(ServeUntil([&] { return pot.IsKernelRunning(); }));
+    kernel.Write(ActuatorPort, HeaterPower);
+    kernel.Write(ActuatorPort, HeaterPowerAndHeater);
+    ASSERT_TRUE(ServeUntil([&] { return pot.State.HeaterOn; }));
+    const int stepsBeforeHeater = Steps(pot.State.LastTime);
+    ASSERT_TRUE(ServeUntil([&] { return pot.State.LastTime >= 1.0; }));
+    kernel.Stop();
+    ASSERT_TRUE(ServeUntil([&] { return !pot.IsKernelRunning(); }));
+    const int steps = Steps(pot.State.LastTime);
+
+    testing_support::FakeDeviceBridge copyBridge;
+    pot::Pot copy(copyBridge);
+    ASSERT_TRUE(copy.OnLoad());
+    copyBridge.StartKernel();
+    for (int i = 0; i < stepsBeforeHeater; ++i) {
+        copy.OnTimer1Tick();
+    }
+    copyBridge.KernelWrite(ActuatorPort, HeaterPower);
+    copyBridge.KernelWrite(ActuatorPort, HeaterPowerAndHeater);
+    for (int i = stepsBeforeHeater; i < steps; ++i) {
+        copy.OnTimer1Tick();
+    }
+    std::vector<std::uint8_t> expected;
+    for (const bridge::RegisterAddress address : ModelRegisters) {
+        expected.push_back(copyBridge.KernelRead(address));
+    }
+
+    EXPECT_EQ(Read(ModelRegisters), expected);
+    EXPECT_EQ(pot.State.HeatQuantity, copy.State.HeatQuantity);
+    EXPECT_GT(copy.GetTemperature(), 293.65);
+}
+
+// The program itself, offscreen, on the private relay: it maps its registers and answers.
+TEST(VessoraProgram, ServesTheKernelOverTheRelay) {
+    testing_support::RelayProcess relay;
+    QProcess vessora;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    vessora.setProcessEnvironment(environment);
+    vessora.start(QStringLiteral(VESSORA_BINARY), {});
+    ASSERT_TRUE(vessora.waitForStarted());
+    relay::KernelClient kernel;
+
+    // Until the program has mapped its registers the relay knows no device at the address.
+    std::optional<std::uint8_t> buttons;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!buttons && std::chrono::steady_clock::now() < deadline) {
+        try {
+            buttons = kernel.Read(0xFFFFDA);
+        } catch (const relay::KernelError&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_TRUE(buttons.has_value());
+    EXPECT_EQ(*buttons, 0x7F);
+    kernel.Start();
+    EXPECT_EQ(kernel.Read(0xFFFFE8), 0x8C);
+    EXPECT_EQ(kernel.Read(0xFFFFE0), 0x24);
+
+    vessora.terminate();
+    EXPECT_TRUE(vessora.waitForFinished());
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// A private relay for end-to-end tests.
+//
+// The constructor starts the built tramlex on a fresh socket path, points TRAMLEX_SOCKET of this
+// process at it (so a RelayBridge or KernelClient made afterwards connects there, and so do
+// programs started afterwards, which inherit it), and returns once the relay greets. The
+// destructor kills the relay, removes its directory and puts TRAMLEX_SOCKET back.
+
+#include <string>
+#include <sys/types.h>
+
+namespace testing_support {
+
+class RelayProcess {
+public:
+    // Throws std::runtime_error when the relay does not come up.
+    RelayProcess();
+    RelayProcess(const RelayProcess&) = delete;
+    RelayProcess& operator=(const RelayProcess&) = delete;
+    ~RelayProcess();
+
+    const std::string& SocketPath() const { return socketPath_; }
+    pid_t Pid() const { return pid_; }
+    bool IsRunning() const { return pid_ > 0; }
+    // Kills the relay at once (SIGKILL), as a crash would; its socket file stays behind.
+    void Kill();
+
+    // The built programs, for tests that start them.
+    static std::string RelayBinary();
+    static std::string ConsoleBinary();
+
+private:
+    void Spawn();
+    void WaitUntilGreeted();
+    void CleanUp();
+
+    std::string directory_;
+    std::string socketPath_;
+    std::string previousSocket_;
+    bool hadPreviousSocket_ = false;
+    pid_t pid_ = -1;
+};
+
+} // namespace testing_support
