@@ -1,7 +1,7 @@
 // Water and steam: the streams, the puddle, the wet body and the rising steam.
 
 #include "pot/ui/pictures/PotElements.h"
-#include "pot/ui/pictures/Speckle.h"
+#include "pot/ui/pictures/SeededRandom.h"
 
 #include <QPainter>
 #include <QPolygonF>

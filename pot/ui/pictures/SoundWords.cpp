@@ -2,7 +2,7 @@
 // in a unit box, jittered and slanted so that no two copies are quite alike.
 
 #include "pot/ui/pictures/PotElements.h"
-#include "pot/ui/pictures/Speckle.h"
+#include "pot/ui/pictures/SeededRandom.h"
 
 #include <QPainter>
 #include <QPolygonF>
