@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -67,6 +68,30 @@ TEST_F(PotEndToEndTest, AnswersTheKernelAfterItStarts) {
     EXPECT_EQ(Read({0xFFFFDA, 0xFFFFD1}), (std::vector<std::uint8_t>{0x7F, 0xFF}));
 }
 
+// The same load, kernel start and heater writes on a copy of the pot, with the heater going on
+// after the given number of ticks.
+struct ModelCopy {
+    ModelCopy(int stepsBeforeHeater, int steps) {
+        pot.OnLoad();
+        bridge.StartKernel();
+        for (int i = 0; i < steps; ++i) {
+            if (i == stepsBeforeHeater) {
+                TurnHeaterOn();
+            }
+            pot.OnTimer1Tick();
+        }
+        if (stepsBeforeHeater >= steps) {
+            TurnHeaterOn();
+        }
+    }
+    void TurnHeaterOn() {
+        bridge.KernelWrite(ActuatorPort, HeaterPower);
+        bridge.KernelWrite(ActuatorPort, HeaterPowerAndHeater);
+    }
+    testing_support::FakeDeviceBridge bridge;
+    pot::Pot pot{bridge};
+};
+
 // The heater heats for as many steps as the pot took after it went on; the kernel reads the
 // time and the temperature that the same steps give on a copy of the pot.
 TEST_F(PotEndToEndTest, HeaterTurnedOnByTheKernelHeatsThePotStepByStep) {
@@ -75,32 +100,31 @@ TEST_F(PotEndToEndTest, HeaterTurnedOnByTheKernelHeatsThePotStepByStep) {
     kernel.Write(ActuatorPort, HeaterPower);
     kernel.Write(ActuatorPort, HeaterPowerAndHeater);
     ASSERT_TRUE(ServeUntil([&] { return pot.State.HeaterOn; }));
-    const int stepsBeforeHeater = Steps(pot.State.LastTime);
+    const int stepsSeenWithHeaterOn = Steps(pot.State.LastTime);
     ASSERT_TRUE(ServeUntil([&] { return pot.State.LastTime >= 1.0; }));
     kernel.Stop();
     ASSERT_TRUE(ServeUntil([&] { return !pot.IsKernelRunning(); }));
     const int steps = Steps(pot.State.LastTime);
 
-    testing_support::FakeDeviceBridge copyBridge;
-    pot::Pot copy(copyBridge);
-    ASSERT_TRUE(copy.OnLoad());
-    copyBridge.StartKernel();
-    for (int i = 0; i < stepsBeforeHeater; ++i) {
-        copy.OnTimer1Tick();
+    // A tick handled in the same pass of the event loop as the heater's write may already have
+    // heated, so the heater went on after that many steps or one fewer; exactly one of the two
+    // gives the pot's heat to the last bit.
+    std::optional<ModelCopy> match;
+    for (const int before : {stepsSeenWithHeaterOn, stepsSeenWithHeaterOn - 1}) {
+        auto copy = std::make_optional<ModelCopy>(before, steps);
+        if (copy->pot.State.HeatQuantity == pot.State.HeatQuantity) {
+            ASSERT_FALSE(match.has_value());
+            match.emplace(before, steps);
+        }
     }
-    copyBridge.KernelWrite(ActuatorPort, HeaterPower);
-    copyBridge.KernelWrite(ActuatorPort, HeaterPowerAndHeater);
-    for (int i = stepsBeforeHeater; i < steps; ++i) {
-        copy.OnTimer1Tick();
-    }
+    ASSERT_TRUE(match.has_value());
     std::vector<std::uint8_t> expected;
     for (const bridge::RegisterAddress address : ModelRegisters) {
-        expected.push_back(copyBridge.KernelRead(address));
+        expected.push_back(match->bridge.KernelRead(address));
     }
 
     EXPECT_EQ(Read(ModelRegisters), expected);
-    EXPECT_EQ(pot.State.HeatQuantity, copy.State.HeatQuantity);
-    EXPECT_GT(copy.GetTemperature(), 293.65);
+    EXPECT_GT(match->pot.GetTemperature(), 293.65);
 }
 
 // The program itself, offscreen, on the private relay: it maps its registers and answers.
