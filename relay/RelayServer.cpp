@@ -238,6 +238,7 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
         }
         connection.Out.erase(0, sent > 0 ? static_cast<std::size_t>(sent) : 0);
     }
+    connection.Stalled = !connection.Out.empty();
     if (connection.Out.empty() && connection.Closing) {
         Doom(client, connection);
         return;
@@ -246,12 +247,11 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
 }
 
 // Watches for input while the client may send and there is room for it, and for room to send
-// while output waits.
+// while the socket is full.
 void RelayServer::Watch(ClientId client, Connection& connection) {
     const bool reading =
         !connection.Ended && !connection.Closing && !connection.Reader.Space().empty();
-    const std::uint32_t wanted =
-        (reading ? kReadable : 0) | (connection.Out.empty() ? 0 : kWritable);
+    const std::uint32_t wanted = (reading ? kReadable : 0) | (connection.Stalled ? kWritable : 0);
     if (wanted == connection.Interest || connection.Doomed) {
         return;
     }

@@ -43,6 +43,7 @@ private:
         bool Closing = false;       // closes once Out has gone
         bool Doomed = false;        // dropped at the end of the turn
         bool Dirty = false;         // holds output to send this turn
+        bool Stalled = false;       // the socket took only part of Out: wait for room
     };
 
     void Send(ClientId client, const wire::Message& message) override;

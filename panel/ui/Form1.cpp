@@ -8,6 +8,7 @@
 #include "panel/ui/PinmiraIcon.h"
 #include "panel/ui/Twips.h"
 
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* Title = "H8-3069F pinmira";
 constexpr int ClientWidthTwips = 7200;
 constexpr int ClientHeightTwips = 5430;
+constexpr int DefaultFontPoints = 8;
 
 struct Control {
     const char* Name;
@@ -85,9 +87,18 @@ Form1::Form1(PortPanel& panel, bridge::DeviceBridge& bridge, QWidget* parent)
     setWindowTitle(QString::fromLatin1(Title));
     setWindowIcon(QIcon(QPixmap::fromImage(DrawPinmiraIcon())));
     resize(ClientWidthTwips / TwipsPerPixel, ClientHeightTwips / TwipsPerPixel);
+    UseDefaultFontAtLayoutSize();
     CreateControls();
     Render();
     bridge_.SetEvents(this);
+}
+
+// The layout's label widths were drawn for an 8-point default face; the toolkit's default face
+// at that size keeps "H8P4DDR =" whole in its 65-pixel label.
+void Form1::UseDefaultFontAtLayoutSize() {
+    QFont layoutFont = font();
+    layoutFont.setPointSize(DefaultFontPoints);
+    setFont(layoutFont);
 }
 
 Form1::~Form1() {

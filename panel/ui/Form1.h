@@ -42,6 +42,7 @@ private:
     void KernelStarted() override;
     void KernelStopped() override;
 
+    void UseDefaultFontAtLayoutSize();
     void CreateControls();
     void Render();
     void RenderLed(const LedPicture& picture, ImageControl& image, std::uint64_t& shownLoad);
