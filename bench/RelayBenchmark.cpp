@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -31,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultRoundTrips = 100000;
 constexpr int kWarmUpRoundTrips = 2000;
+// (a) and (b) take turns, so that a change in the machine's load falls on both alike.
+constexpr int kRounds = 10;
 constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
 constexpr std::uint8_t kIdleButtons = 0xFF;
 constexpr std::string_view kPingLine = "READ 0xFFFFD1\n";
@@ -42,22 +46,33 @@ struct Figures {
     double PerSecond;
 };
 
-// Times count round trips after a warm-up; every sample is kept, no allocation while timing.
-Figures Measure(int count, const std::function<void()>& roundTrip) {
-    for (int i = 0; i < kWarmUpRoundTrips; ++i) {
-        roundTrip();
+// Round-trip times, kept whole; nothing is allocated while timing.
+class Samples {
+public:
+    explicit Samples(int count) { microseconds_.reserve(static_cast<std::size_t>(count)); }
+
+    void Time(int count, const std::function<void()>& roundTrip) {
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            const auto before = Clock::now();
+            roundTrip();
+            microseconds_.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+        }
+        seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    std::vector<double> samples(static_cast<std::size_t>(count));
-    const auto start = Clock::now();
-    for (auto& sample : samples) {
-        const auto before = Clock::now();
-        roundTrip();
-        sample = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+
+    Figures Summary() {
+        std::sort(microseconds_.begin(), microseconds_.end());
+        const auto count = microseconds_.size();
+        return {microseconds_[count / 2], microseconds_[count * 99 / 100],
+                static_cast<double>(count) / seconds_};
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 99 / 100], count / seconds};
-}
+
+private:
+    std::vector<double> microseconds_;
+    double seconds_ = 0;
+};
 
 void Print(const char* what, const Figures& figures) {
     std::printf("%-58s median %7.2f us   p99 %7.2f us   %9.0f per second\n", what,
@@ -77,28 +92,39 @@ bool ReadLine(int fd, std::array<char, 64>& line) {
     return true;
 }
 
-Figures MeasureBarePingPong(int count) {
-    std::array<int, 2> ends{};
-    ::socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data());
-    const pid_t echo = ::fork();
-    if (echo == 0) {
-        ::close(ends[0]);
-        std::array<char, 64> line{};
-        while (ReadLine(ends[1], line)) {
-            ::write(ends[1], kPingLine.data(), kPingLine.size());
+// (a): a child process echoes every line it gets.
+class BarePingPong {
+public:
+    BarePingPong() {
+        std::array<int, 2> ends{};
+        ::socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data());
+        echo_ = ::fork();
+        if (echo_ == 0) {
+            ::close(ends[0]);
+            std::array<char, 64> line{};
+            while (ReadLine(ends[1], line)) {
+                ::write(ends[1], kPingLine.data(), kPingLine.size());
+            }
+            ::_exit(0);
         }
-        ::_exit(0);
+        ::close(ends[1]);
+        fd_ = ends[0];
     }
-    ::close(ends[1]);
-    std::array<char, 64> line{};
-    const auto figures = Measure(count, [&] {
-        ::write(ends[0], kPingLine.data(), kPingLine.size());
-        ReadLine(ends[0], line);
-    });
-    ::close(ends[0]);
-    ::waitpid(echo, nullptr, 0);
-    return figures;
-}
+    ~BarePingPong() {
+        ::close(fd_);
+        ::waitpid(echo_, nullptr, 0);
+    }
+
+    void RoundTrip() {
+        ::write(fd_, kPingLine.data(), kPingLine.size());
+        ReadLine(fd_, line_);
+    }
+
+private:
+    pid_t echo_ = -1;
+    int fd_ = -1;
+    std::array<char, 64> line_{};
+};
 
 // The device process: port 2 answered from the Qt event loop, until it is killed.
 [[noreturn]] void RunDevice() {
@@ -122,42 +148,67 @@ Figures MeasureBarePingPong(int count) {
     std::exit(application.exec());
 }
 
-Figures MeasureFullRead(int count) {
-    testing_support::RelayProcess relay;
-    const pid_t device = ::fork();
-    if (device == 0) {
-        RunDevice();
-    }
-    relay::KernelClient kernel;
-    const auto deadline = Clock::now() + kDeviceStartTimeout;
-    while (true) {
-        try {
-            kernel.Read(kPort2Data);
-            break;
-        } catch (const relay::KernelError&) {
+// (b): a private relay, a device process and the kernel in this one.
+class FullRead {
+public:
+    FullRead() : device_(::fork()) {
+        if (device_ == 0) {
+            RunDevice();
+        }
+        kernel_.emplace();
+        const auto deadline = Clock::now() + kDeviceStartTimeout;
+        while (!DeviceAnswers()) {
             if (Clock::now() > deadline) {
-                throw;
+                throw std::runtime_error("the device did not come up");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    const auto figures = Measure(count, [&] { kernel.Read(kPort2Data); });
-    ::kill(device, SIGKILL);
-    ::waitpid(device, nullptr, 0);
-    return figures;
-}
+    ~FullRead() {
+        ::kill(device_, SIGKILL);
+        ::waitpid(device_, nullptr, 0);
+    }
+
+    void RoundTrip() { kernel_->Read(kPort2Data); }
+
+private:
+    bool DeviceAnswers() {
+        try {
+            kernel_->Read(kPort2Data);
+            return true;
+        } catch (const relay::KernelError&) {
+            return false;
+        }
+    }
+
+    testing_support::RelayProcess relay_;
+    pid_t device_;
+    std::optional<relay::KernelClient> kernel_; // made after the fork: the device has none
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRoundTrips;
-    std::printf("%d round trips each, after %d to warm up\n", count, kWarmUpRoundTrips);
-    const auto bare = MeasureBarePingPong(count);
-    Print("(a) bare ping-pong of one line, two processes", bare);
-    const auto full = MeasureFullRead(count);
-    Print("(b) kernel -> relay -> RelayBridge device -> relay -> kernel", full);
+    const int count = argc > 1 ? std::max(kRounds, std::atoi(argv[1])) : kDefaultRoundTrips;
+    std::printf("%d round trips each, in %d turns, after %d to warm up\n", count, kRounds,
+                kWarmUpRoundTrips);
+    BarePingPong bare;
+    FullRead full;
+    Samples bareSamples(count);
+    Samples fullSamples(count);
+    Samples warmUp(2 * kWarmUpRoundTrips);
+    warmUp.Time(kWarmUpRoundTrips, [&] { bare.RoundTrip(); });
+    warmUp.Time(kWarmUpRoundTrips, [&] { full.RoundTrip(); });
+    for (int round = 0; round < kRounds; ++round) {
+        bareSamples.Time(count / kRounds, [&] { bare.RoundTrip(); });
+        fullSamples.Time(count / kRounds, [&] { full.RoundTrip(); });
+    }
+    const auto bareFigures = bareSamples.Summary();
+    const auto fullFigures = fullSamples.Summary();
+    Print("(a) bare ping-pong of one line, two processes", bareFigures);
+    Print("(b) kernel -> relay -> RelayBridge device -> relay -> kernel", fullFigures);
     std::printf("ratio (b)/(a): median %.2f, p99 %.2f\n",
-                full.MedianMicroseconds / bare.MedianMicroseconds,
-                full.P99Microseconds / bare.P99Microseconds);
+                fullFigures.MedianMicroseconds / bareFigures.MedianMicroseconds,
+                fullFigures.P99Microseconds / bareFigures.P99Microseconds);
     return 0;
 }

@@ -112,6 +112,15 @@ void RelayBridge::RequestInterrupt(InterruptVector vector) {
 }
 
 wire::Message RelayBridge::AwaitReply(LineKind expected) {
+    // Whatever the call ends with, the events it set aside or left unread come from the loop.
+    struct DeliverLater {
+        RelayBridge& Bridge;
+        ~DeliverLater() {
+            if (Bridge.socket_.HasLine() || !Bridge.setAside_.empty()) {
+                Bridge.ScheduleDelivery();
+            }
+        }
+    } deliverLater{*this};
     const auto deadline = wire::LineSocket::Clock::now() + kReplyTimeout;
     while (true) {
         std::string_view line;
@@ -126,9 +135,6 @@ wire::Message RelayBridge::AwaitReply(LineKind expected) {
         const auto parsed = wire::Parse(line, wire::Receiver::Device);
         const auto kind = parsed.Line.Kind;
         if (parsed.Fault == wire::ParseFault::None && kind == expected) {
-            if (socket_.HasLine() || !setAside_.empty()) {
-                ScheduleDelivery();
-            }
             return parsed.Line;
         }
         if (parsed.Fault == wire::ParseFault::None && kind == LineKind::Error) {
