@@ -1,7 +1,7 @@
 // kernel-console as a person or a script uses it, against the real relay and a real device.
 
 #include "bridge/RelayBridge.h"
-#include "tests/bridge/QtEventLoop.h"
+#include "tests/support/QtEventLoop.h"
 #include "tests/bridge/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
 

@@ -3,7 +3,7 @@
 #include "pot/core/Pot.h"
 #include "pot/ui/PotWindow.h"
 #include "relay/KernelClient.h"
-#include "tests/bridge/QtEventLoop.h"
+#include "tests/support/QtEventLoop.h"
 #include "tests/support/FakeDeviceBridge.h"
 #include "tests/support/RelayProcess.h"
 
