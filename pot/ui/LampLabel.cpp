@@ -45,7 +45,7 @@ void LampLabel::Paint(LampLook look) {
         break;
     }
     setPalette(colours);
-    setFrameStyle(look == LampLook::Unlit ? QFrame::NoFrame : QFrame::Box | QFrame::Plain);
+    setFrameStyle(look == LampLook::Unlit ? QFrame::NoFrame : QFrame::Panel | QFrame::Sunken);
 }
 
 } // namespace pot
