@@ -1,8 +1,8 @@
 // kernel-console as a person or a script uses it, against the real relay and a real device.
 
 #include "bridge/RelayBridge.h"
-#include "tests/support/QtEventLoop.h"
 #include "tests/bridge/RecordingEvents.h"
+#include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
 
 #include <QProcess>

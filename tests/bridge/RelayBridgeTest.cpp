@@ -3,9 +3,9 @@
 #include "bridge/RelayBridge.h"
 #include "bridge/RelaySocketPath.h"
 #include "relay/KernelClient.h"
-#include "tests/support/QtEventLoop.h"
 #include "tests/bridge/RecordingEvents.h"
 #include "tests/bridge/ScriptedRelay.h"
+#include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
 
 #include <gmock/gmock.h>

@@ -3,9 +3,9 @@
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
-#include "tests/support/QtEventLoop.h"
 #include "tests/bridge/RawClient.h"
 #include "tests/bridge/RecordingEvents.h"
+#include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
 
 #include <QProcess>

@@ -7,9 +7,9 @@
 #include "panel/core/PortPanel.h"
 #include "panel/ui/Form1.h"
 #include "relay/KernelClient.h"
-#include "tests/support/QtEventLoop.h"
 #include "tests/panel/LedBitmapFolder.h"
 #include "tests/panel/WhenShown.h"
+#include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "pot/core/Pot.h"
 #include "pot/ui/PotWindow.h"
 #include "relay/KernelClient.h"
-#include "tests/support/QtEventLoop.h"
 #include "tests/support/FakeDeviceBridge.h"
+#include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
 
 #include "bridge/RelayBridge.h"
