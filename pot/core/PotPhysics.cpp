@@ -96,8 +96,16 @@ void ComputeDerivatives(const PotState& pot, double& waterRate, double& heatRate
 // The pump below 400 g, the run-off above capacity and open boiling all relax at about one per
 // second; a single step follows them up to a second but overshoots and swings beyond it, so a
 // longer step is split into equal sub-steps of at most a second.
+int SubStepCount(double dt) {
+    const double wanted = std::ceil(dt / MaxSingleStep);
+    if (!(wanted > 1)) {
+        return 1;
+    }
+    return wanted < MaxSubSteps ? static_cast<int>(wanted) : MaxSubSteps;
+}
+
 void StepModel(PotState& pot, double dt) {
-    const int subSteps = dt > MaxSingleStep ? static_cast<int>(std::ceil(dt / MaxSingleStep)) : 1;
+    const int subSteps = SubStepCount(dt);
     for (int i = 0; i < subSteps; ++i) {
         StepOnce(pot, dt / subSteps);
     }

@@ -27,4 +27,10 @@ void ComputeDerivatives(const PotState& pot, double& waterRate, double& heatRate
 void StepModel(PotState& pot, double dt);
 inline constexpr double MaxSingleStep = 1.0;
 
+// The number of equal sub-steps StepModel takes for dt: dt / MaxSingleStep rounded up, at least
+// 1, and at most MaxSubSteps so that an absurd step still ends (an infinite one takes the most, a
+// step that is not a number takes one).
+int SubStepCount(double dt);
+inline constexpr int MaxSubSteps = 1 << 20;
+
 } // namespace pot

@@ -2,6 +2,8 @@
 // What each control of the pot window shows: the state that a toolkit keeps in its controls,
 // kept here as plain data. The window renders it and turns widget events into Pot calls.
 
+#include "pot/core/PotTexts.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,8 +66,8 @@ struct PotWindowState {
     bool EcoIndicatorVisible = true;
     bool MilkIndicatorVisible = true;
     bool WarningVisible = true;
-    std::string Temperature = "-888"; // the front display
-    int Beeps = 0;                    // system beeps asked for so far
+    std::string Temperature = std::string(TemperatureUnset); // the front display
+    int Beeps = 0;                                           // system beeps asked for so far
 
     // Read-outs of the inside-state view.
     std::string Label_WaterQuantity;

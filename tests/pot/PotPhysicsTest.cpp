@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -296,5 +297,26 @@ TEST_F(LongStep, OpenBoilingNeverOvershoots) {
     pot.State.HeaterOn = true;
     ExpectLikeShortSteps(0.01);
 }
+
+struct SubSteps {
+    double Dt;
+    int Count;
+};
+
+class SubStepCount : public ::testing::TestWithParam<SubSteps> {};
+
+// A long step is cut into steps of at most a second, and no step, however absurd, into more than
+// the bound.
+TEST_P(SubStepCount, IsTheStepInWholeSecondsRoundedUpWithinBounds) {
+    EXPECT_EQ(pot::SubStepCount(GetParam().Dt), GetParam().Count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SubStepCount,
+    ::testing::Values(SubSteps{0.1, 1}, SubSteps{1, 1}, SubSteps{1.5, 2}, SubSteps{10, 10},
+                      SubSteps{0, 1}, SubSteps{-5, 1}, SubSteps{1e10, pot::MaxSubSteps},
+                      SubSteps{1e300, pot::MaxSubSteps},
+                      SubSteps{std::numeric_limits<double>::infinity(), pot::MaxSubSteps},
+                      SubSteps{std::numeric_limits<double>::quiet_NaN(), 1}));
 
 } // namespace
