@@ -7,11 +7,14 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,6 +172,31 @@ TEST_F(PotWindowTest, DisplayTextsUseTheDisplayFaceThroughItsStandIn) {
     }
     EXPECT_EQ(Find<QLabel>("Temperature")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(Find("Command1")->font(), window.font());
+}
+
+// The longest text each read-out shows in use: the level of the run-off above capacity
+// (at most about 150 g over, 30.33 cm), a long run at the fastest speed, the temperature at the
+// A/D converter's limit (1023.98 K) and below 0 ℃ with its sign, and a full pot at the boil.
+TEST_F(PotWindowTest, ReadOutsShowTheirLongestTextsWhole) {
+    const struct {
+        const char* Name;
+        const char* Text;
+    } longest[] = {
+        {"Label_WaterQuantity", " 30.33 cm"},      {"Label_LastTime", " 9999999 秒"},
+        {"Label_Temperature", " 750.8 ℃"},         {"Label_Temperature", "-272.6 ℃"},
+        {"Label_HeatQuantity", " 5100000.00 cal"},
+    };
+    for (const auto& row : longest) {
+        const auto* readOut = Find<QLabel>(row.Name);
+        ASSERT_NE(readOut, nullptr);
+        const QFontMetrics metrics(readOut->font());
+        // A framed label without an indent of its own starts its text half an "x" in.
+        const int indent = readOut->indent() < 0 && readOut->frameWidth() > 0
+                               ? metrics.horizontalAdvance(QLatin1Char('x')) / 2
+                               : std::max(readOut->indent(), 0);
+        const int room = readOut->contentsRect().width() - 2 * readOut->margin() - indent;
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(row.Text)), room) << row.Text;
+    }
 }
 
 } // namespace
