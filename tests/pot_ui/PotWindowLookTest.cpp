@@ -57,4 +57,33 @@ TEST_F(PotWindowTest, WarningShowsItsBorderAroundTheLabel) {
     EXPECT_EQ(FaintPixels(shown, right, fill), 0);
 }
 
+// The pixels that have the hue of the colour and are clearly coloured, not grey.
+int PixelsOfHue(const QImage& image, const QColor& colour) {
+    constexpr int HueTolerance = 20; // degrees
+    constexpr int Coloured = 64;     // saturation, out of 255
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int hueApart = std::abs(pixel.hsvHue() - colour.hsvHue());
+            const bool sameHue = std::min(hueApart, 360 - hueApart) <= HueTolerance;
+            count += pixel.hsvSaturation() >= Coloured && sameHue ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The level bar of an empty pot shows its groove alone, with no line of fill at its foot.
+TEST_F(PotWindowTest, EmptyLevelBarShowsNoFill) {
+    auto* bar = Find<QProgressBar>("WaterLevel");
+    ASSERT_NE(bar, nullptr);
+    const QColor fill = bar->palette().color(QPalette::Highlight);
+    ASSERT_EQ(bar->value(), bar->minimum());
+    EXPECT_EQ(PixelsOfHue(bar->grab().toImage(), fill), 0);
+
+    pot.Window.WaterLevel.Value = pot.Window.WaterLevel.Max;
+    window.Render();
+    EXPECT_GT(PixelsOfHue(bar->grab().toImage(), fill), bar->height());
+}
+
 } // namespace
