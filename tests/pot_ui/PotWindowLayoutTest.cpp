@@ -7,14 +7,11 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
-
-#include <algorithm>
 
 namespace {
 
@@ -189,13 +186,9 @@ TEST_F(PotWindowTest, ReadOutsShowTheirLongestTextsWhole) {
     for (const auto& row : longest) {
         const auto* readOut = Find<QLabel>(row.Name);
         ASSERT_NE(readOut, nullptr);
-        const QFontMetrics metrics(readOut->font());
-        // A framed label without an indent of its own starts its text half an "x" in.
-        const int indent = readOut->indent() < 0 && readOut->frameWidth() > 0
-                               ? metrics.horizontalAdvance(QLatin1Char('x')) / 2
-                               : std::max(readOut->indent(), 0);
-        const int room = readOut->contentsRect().width() - 2 * readOut->margin() - indent;
-        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(row.Text)), room) << row.Text;
+        EXPECT_LE(QFontMetrics(readOut->font()).horizontalAdvance(QString::fromUtf8(row.Text)),
+                  TextRoom(readOut))
+            << row.Text;
     }
 }
 
