@@ -1,5 +1,6 @@
 // Frame2 "操作パネル": the pot's front panel. The two button columns flank the display
 // (Frame3), which holds the mode lamps, the temperature with its markers and the level bars.
+#include "pot/ui/LampLabel.h"
 #include "pot/ui/MouseButton.h"
 #include "pot/ui/PotControls.h"
 #include "pot/ui/PotFonts.h"
@@ -101,7 +102,7 @@ void BuildFrontPanel(QWidget* form, PotWidgets& w) {
     warning.setColor(QPalette::WindowText, warning.color(QPalette::HighlightedText));
     w.Warning->setPalette(warning);
     w.Warning->setAutoFillBackground(true);
-    w.Warning->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ShowBorder(*w.Warning, true);
 }
 
 } // namespace pot

@@ -21,11 +21,14 @@ namespace {
 constexpr int CaptionLeft = 180;
 constexpr int CaptionWidth = 840;
 constexpr int ReadOutLeft = 1080;
-constexpr int ReadOutWidth = 1440;
+constexpr int ReadOutWidth = 1800; // holds " 5100000.00 cal", a full pot at the boil
 constexpr int LineHeight = 300;
 constexpr int FirstLineTop = 360;
 constexpr int LinePitch = 450;
 
+// Frame5 above Frame8, right of the read-outs.
+constexpr int LampFramesLeft = 3030;
+constexpr int LampFramesWidth = 3840;
 constexpr int SensorLampTop = 330;
 constexpr int SensorLampLeft = 90;
 constexpr int SensorLampPitch = 750;
@@ -35,8 +38,8 @@ constexpr int LampHeight = 330;
 constexpr std::array<int, 3> StateColumns = {90, 1320, 2550};
 constexpr std::array<int, 2> StateRows = {120, 480};
 
-constexpr int ControlsLeft = 6630;
-constexpr int ControlsWidth = 2160;
+constexpr int ControlsLeft = 6990;
+constexpr int ControlsWidth = 1800;
 constexpr int SliderHeight = 390;
 constexpr int SliderCaptionWidth = 900;
 constexpr int SliderCaptionHeight = 240;
@@ -58,7 +61,8 @@ QLabel* AddReadOut(QWidget* frame, int line, const char* captionName, const char
 // Frame5 "水位センサ": the five sensor lamps in a row, 0 at the left.
 void BuildSensorLamps(QWidget* frame4, PotWidgets& w) {
     constexpr std::array<const char*, 5> captions = {"第1", "第2", "第3", "第4", "満水"};
-    auto* frame5 = AddFrame(frame4, "Frame5", "水位センサ", FromTwips(2670, 210, 3840, 780));
+    auto* frame5 = AddFrame(frame4, "Frame5", "水位センサ",
+                            FromTwips(LampFramesLeft, 210, LampFramesWidth, 780));
     for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
         const QByteArray name = "Check_WaterLevel" + QByteArray::number(i);
         w.Check_WaterLevel[i] = AddLamp(frame5, name.constData(), captions[i],
@@ -75,7 +79,8 @@ LampLabel* AddStateLamp(QWidget* frame8, const char* name, const char* caption, 
 
 // Frame8: the six state lamps in three columns of two, and the heater-failure button.
 void BuildStateLamps(QWidget* frame4, PotWidgets& w) {
-    auto* frame8 = AddFrame(frame4, "Frame8", "", FromTwips(2670, 1050, 3840, 1290));
+    auto* frame8 =
+        AddFrame(frame4, "Frame8", "", FromTwips(LampFramesLeft, 1050, LampFramesWidth, 1290));
     w.Label_WaterSupply = AddStateLamp(frame8, "Label_WaterSupply", "給水中", 0, 0);
     w.Check_SupplyOut = AddStateLamp(frame8, "Check_SupplyOut", "給湯中", 0, 1);
     w.Check_HeaterPowerSupply = AddStateLamp(frame8, "Check_HeaterPowerSupply", "ヒータ電源", 1, 0);

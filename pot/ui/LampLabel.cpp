@@ -15,7 +15,6 @@ constexpr Qt::GlobalColor UnlitText = Qt::black;   // 0, 0, 0
 LampLabel::LampLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
-    setLineWidth(1);
     Paint(look_);
 }
 
@@ -45,7 +44,12 @@ void LampLabel::Paint(LampLook look) {
         break;
     }
     setPalette(colours);
-    setFrameStyle(look == LampLook::Unlit ? QFrame::NoFrame : QFrame::Panel | QFrame::Sunken);
+    ShowBorder(*this, look != LampLook::Unlit);
+}
+
+void ShowBorder(QLabel& label, bool shown) {
+    label.setFrameStyle(shown ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    label.setLineWidth(1);
 }
 
 } // namespace pot

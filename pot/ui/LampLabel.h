@@ -23,4 +23,8 @@ private:
     LampLook look_ = LampLook::Created;
 };
 
+// The single-line border of a lamp, and of the warning label: a sunken line, which shows on
+// red as on the grey ground.
+void ShowBorder(QLabel& label, bool shown);
+
 } // namespace pot

@@ -1,5 +1,6 @@
 // Frame1 "ポットの様子": the lid buttons, the water supply, the liquid choice, the level bar and
 // the pot picture.
+#include "pot/ui/LevelBar.h"
 #include "pot/ui/PotControls.h"
 #include "pot/ui/PotWidgets.h"
 #include "pot/ui/Twips.h"
@@ -7,7 +8,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -35,9 +35,7 @@ void BuildPotView(QWidget* form, PotWidgets& w) {
                       FromTwips(1800, SecondRow, 660, RowHeight));
     w.Option2 = Place(new QRadioButton(QString::fromUtf8("ミルク"), frame1), "Option2",
                       FromTwips(2490, SecondRow, 1050, RowHeight));
-    w.WaterLevel = Place(new QProgressBar(frame1), "WaterLevel", FromTwips(120, 960, 255, 4455));
-    w.WaterLevel->setOrientation(Qt::Vertical);
-    w.WaterLevel->setTextVisible(false);
+    w.WaterLevel = Place(new LevelBar(frame1), "WaterLevel", FromTwips(120, 960, 255, 4455));
     w.Picture1 = Place(new QLabel(frame1), "Picture1", FromTwips(480, 960, 3015, 4455));
     // The picture is drawn at its own size from the top-left corner, cut at the box's edges.
     w.Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -14,6 +14,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -144,8 +147,9 @@ TEST_F(PotWindowTest, SlidersRunTheirHandlersOnMouseClicksOnly) {
     EXPECT_EQ(pot.State.EvaporationRate, 0.95);
 }
 
-// A render in the middle of a drag, as a tick makes it, leaves the handle where the user has it.
-TEST_F(PotWindowTest, DraggedSliderCountsWhereItIsReleased) {
+// A drag applies each position as the handle reaches it; a render in the middle of the drag,
+// as a tick makes it, leaves the handle where the user has it.
+TEST_F(PotWindowTest, DraggedSliderAppliesEachPositionItReaches) {
     auto* slider1 = Find<pot::ClickSlider>("Slider1");
     const QPoint handle = OnGroove(slider1, slider1->width() / 2);
 
@@ -153,12 +157,76 @@ TEST_F(PotWindowTest, DraggedSliderCountsWhereItIsReleased) {
     QTest::mouseMove(slider1, OnGroove(slider1, slider1->width() - 2));
     window.Render();
     EXPECT_EQ(slider1->value(), 6);
-    EXPECT_EQ(pot.Board.TimeRate, 1.0);
+    EXPECT_EQ(pot.Board.TimeRate, 100.0);
+    QTest::mouseMove(slider1, OnGroove(slider1, 2));
+    window.Render();
+    EXPECT_EQ(slider1->value(), 0);
+    EXPECT_EQ(pot.Board.TimeRate, 0.01);
+    QTest::mouseMove(slider1, OnGroove(slider1, slider1->width() - 2));
     QTest::mouseRelease(slider1, Qt::LeftButton, {}, OnGroove(slider1, slider1->width() - 2));
 
     EXPECT_EQ(slider1->value(), 6);
     EXPECT_EQ(pot.Board.TimeRate, 100.0);
 }
+
+// What the pot uses at each slider position, 0 at the left end.
+constexpr std::array<double, 7> SpeedTable = {0.01, 0.1, 0.5, 1, 2, 10, 100};
+constexpr std::array<double, 7> EvaporationTable = {0.8, 0.9, 0.95, 1.0, 1.05, 1.1, 1.15};
+constexpr int LoadedPosition = 3;
+
+enum class SliderEnd { Left, Right };
+using SliderPress = std::tuple<const char*, Qt::MouseButton, SliderEnd>;
+
+class SliderPressTest : public PotWindowTest, public ::testing::WithParamInterface<SliderPress> {
+protected:
+    // The slider shows the position that the pot uses; once the slider has moved, the speed
+    // slider's handler has also set the 100 ms tick.
+    void ExpectThePotUsesThePositionShown(const QSlider* slider) {
+        const int shown = slider->value();
+        if (slider->objectName() == QStringLiteral("Slider1")) {
+            EXPECT_EQ(pot.Board.TimeRate, SpeedTable.at(static_cast<std::size_t>(shown)));
+            if (shown != LoadedPosition) {
+                EXPECT_EQ(window.findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 100);
+            }
+        } else {
+            EXPECT_EQ(pot.State.EvaporationRate,
+                      EvaporationTable.at(static_cast<std::size_t>(shown)));
+        }
+    }
+};
+
+// Whatever button presses it, a slider never shows a position that the pot does not use:
+// neither while the button is down nor after its release.
+TEST_P(SliderPressTest, PotUsesThePositionTheSliderShows) {
+    const auto [name, button, end] = GetParam();
+    auto* slider = Find<pot::ClickSlider>(name);
+    ASSERT_NE(slider, nullptr);
+    const QPoint point = OnGroove(slider, end == SliderEnd::Left ? 2 : slider->width() - 2);
+
+    QTest::mousePress(slider, button, {}, point);
+    ExpectThePotUsesThePositionShown(slider);
+    QTest::mouseRelease(slider, button, {}, point);
+    ExpectThePotUsesThePositionShown(slider);
+    // The style steps the handle towards a left press and jumps it to a middle one.
+    if (button != Qt::RightButton) {
+        EXPECT_NE(slider->value(), LoadedPosition);
+    }
+}
+
+std::string SliderPressName(const ::testing::TestParamInfo<SliderPress>& info) {
+    const auto [name, button, end] = info.param;
+    const char* buttonName = button == Qt::LeftButton     ? "Left"
+                             : button == Qt::MiddleButton ? "Middle"
+                                                          : "Right";
+    return std::string(name) + buttonName + (end == SliderEnd::Left ? "AtLeftEnd" : "AtRightEnd");
+}
+
+INSTANTIATE_TEST_SUITE_P(PotWindow, SliderPressTest,
+                         ::testing::Combine(::testing::Values("Slider1", "Slider2"),
+                                            ::testing::Values(Qt::LeftButton, Qt::MiddleButton,
+                                                              Qt::RightButton),
+                                            ::testing::Values(SliderEnd::Left, SliderEnd::Right)),
+                         SliderPressName);
 
 TEST_F(PotWindowTest, TimerTicksAdvanceThePotWhileTheKernelRuns) {
     auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));

@@ -6,6 +6,7 @@
 #include "tests/support/FakeDeviceBridge.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -29,6 +30,17 @@ inline pot::LampLook LookShown(const QLabel* lamp) {
               QApplication::palette().color(QPalette::ButtonText));
     EXPECT_EQ(colours.color(QPalette::Window), buttonFace);
     return pot::LampLook::Created;
+}
+
+// The width in which a label lays out its text: its contents, less its margins and its indent.
+// A framed label without an indent of its own starts its text half an "x" in.
+inline int TextRoom(const QLabel* label) {
+    const int frameIndent =
+        label->frameWidth() > 0
+            ? QFontMetrics(label->font()).horizontalAdvance(QLatin1Char('x')) / 2
+            : 0;
+    const int indent = label->indent() < 0 ? frameIndent : label->indent();
+    return label->contentsRect().width() - 2 * label->margin() - indent;
 }
 
 class PotWindowTest : public ::testing::Test {

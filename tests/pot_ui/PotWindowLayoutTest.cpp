@@ -171,4 +171,25 @@ TEST_F(PotWindowTest, DisplayTextsUseTheDisplayFaceThroughItsStandIn) {
     EXPECT_EQ(Find("Command1")->font(), window.font());
 }
 
+// The longest text each read-out shows in use: the level of the run-off above capacity
+// (at most about 150 g over, 30.33 cm), a long run at the fastest speed, the temperature at the
+// A/D converter's limit (1023.98 K) and below 0 ℃ with its sign, and a full pot at the boil.
+TEST_F(PotWindowTest, ReadOutsShowTheirLongestTextsWhole) {
+    const struct {
+        const char* Name;
+        const char* Text;
+    } longest[] = {
+        {"Label_WaterQuantity", " 30.33 cm"},      {"Label_LastTime", " 9999999 秒"},
+        {"Label_Temperature", " 750.8 ℃"},         {"Label_Temperature", "-272.6 ℃"},
+        {"Label_HeatQuantity", " 5100000.00 cal"},
+    };
+    for (const auto& row : longest) {
+        const auto* readOut = Find<QLabel>(row.Name);
+        ASSERT_NE(readOut, nullptr);
+        EXPECT_LE(QFontMetrics(readOut->font()).horizontalAdvance(QString::fromUtf8(row.Text)),
+                  TextRoom(readOut))
+            << row.Text;
+    }
+}
+
 } // namespace

@@ -107,6 +107,16 @@ TEST_P(RefusedStartTest, ShowsTheBoxDisconnectsOnceAndNeverShowsTheWindow) {
         EXPECT_EQ(box.text(), Text(pot::MsgConnectionRefused) + QStringLiteral("\r\n") +
                                   Text(pot::MsgRestartAdvice));
         EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+        // Neither line wraps: each stands whole on a line of its own.
+        const QLabel* label = nullptr;
+        for (const QLabel* child : box.findChildren<QLabel*>()) {
+            label = child->text() == box.text() ? child : label;
+        }
+        ASSERT_NE(label, nullptr);
+        for (std::string_view line : {pot::MsgConnectionRefused, pot::MsgRestartAdvice}) {
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(Text(line)), TextRoom(label))
+                << line;
+        }
         EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
         for (const QWidget* top : QApplication::topLevelWidgets()) {
             EXPECT_FALSE(top->objectName() == QStringLiteral("Form1") && top->isVisible());
