@@ -134,7 +134,7 @@ void RelayServer::Handle(const epoll_event& event, Clock::time_point now) {
     if ((event.events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && !connection.Doomed) {
         ReadFrom(fd, connection, now);
     }
-    if ((event.events & EPOLLHUP) != 0 && connection.Ended) {
+    if ((event.events & kHangUp) != 0 && connection.Ended) {
         // Gone for good, and all it sent is read: a kernel whose read is in flight leaves now
         // instead of when the read ends.
         Doom(fd, connection);
