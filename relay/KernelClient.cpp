@@ -73,6 +73,7 @@ KernelClient::WaitForInterrupt(std::chrono::milliseconds timeout) {
     }
     const auto vector = interrupts_.front();
     interrupts_.pop_front();
+    kept_.reset(static_cast<std::size_t>(vector));
     return vector;
 }
 
@@ -86,6 +87,7 @@ std::vector<bridge::InterruptVector> KernelClient::TakeInterrupts() {
     }
     std::vector<bridge::InterruptVector> taken(interrupts_.begin(), interrupts_.end());
     interrupts_.clear();
+    kept_.reset();
     return taken;
 }
 
@@ -134,12 +136,19 @@ bool KernelClient::NextLine(wire::Message& message, Clock::time_point deadline) 
         }
         message = parsed.Line;
         if (message.Kind == LineKind::Interrupt) {
-            interrupts_.push_back(static_cast<bridge::InterruptVector>(message.Vector));
+            Keep(message.Vector);
         }
         if (message.Kind == LineKind::Error) {
             reason_ = message.Text;
         }
         return true;
+    }
+}
+
+void KernelClient::Keep(std::uint32_t vector) {
+    if (!kept_.test(vector)) {
+        kept_.set(vector);
+        interrupts_.push_back(static_cast<bridge::InterruptVector>(vector));
     }
 }
 

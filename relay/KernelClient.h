@@ -4,13 +4,15 @@
 //
 // Each call waits for its answer (at most kAnswerTimeout; the relay itself ends a read that a
 // device leaves unanswered after one second). Interrupts that arrive meanwhile are kept, oldest
-// first, for WaitForInterrupt and TakeInterrupts. Every refusal and a lost connection raise
+// first, for WaitForInterrupt and TakeInterrupts; as at an interrupt controller, one of a vector
+// that is already kept and not yet taken adds nothing. Every refusal and a lost connection raise
 // KernelError; IsConnected tells the two apart.
 
 #include "bridge/DeviceBridge.h"
 #include "bridge/LineSocket.h"
 #include "bridge/RelaySocketPath.h"
 
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -52,10 +54,12 @@ private:
     void Request(const wire::Message& request);
     wire::Message AwaitAnswer(wire::LineSocket::Clock::time_point deadline);
     bool NextLine(wire::Message& message, wire::LineSocket::Clock::time_point deadline);
+    void Keep(std::uint32_t vector);
     [[noreturn]] void FailConnection();
 
     wire::LineSocket socket_;
     std::deque<bridge::InterruptVector> interrupts_;
+    std::bitset<wire::kMaxVector + 1> kept_;
     std::string reason_;
 };
 

@@ -16,6 +16,7 @@ namespace {
 constexpr int kEventBatch = 64;
 constexpr std::uint32_t kReadable = EPOLLIN | EPOLLRDHUP;
 constexpr std::uint32_t kWritable = EPOLLOUT;
+constexpr std::uint32_t kHangUp = EPOLLHUP;
 constexpr std::string_view kLineTooLong = "line too long: at most 255 characters and a newline";
 
 void Register(int epoll, int fd, std::uint32_t events) {
@@ -69,20 +70,33 @@ void RelayServer::Run() {
 }
 
 void RelayServer::Send(ClientId client, const wire::Message& message) {
+    if (Connection* connection = Writable(client)) {
+        connection->Out.Append(message);
+    }
+}
+
+void RelayServer::RequestInterrupt(ClientId kernel, std::uint32_t vector) {
+    if (Connection* connection = Writable(kernel)) {
+        connection->Out.AppendInterrupt(vector);
+    }
+}
+
+// The client's connection when it may take one more line, marked to be flushed this turn.
+RelayServer::Connection* RelayServer::Writable(ClientId client) {
     const auto found = connections_.find(client);
     if (found == connections_.end() || found->second.Doomed) {
-        return;
+        return nullptr;
     }
     Connection& connection = found->second;
-    if (connection.Out.size() > kMaxBacklog) {
+    if (connection.Out.Size() > kMaxBacklog) {
         Doom(client, connection);
-        return;
+        return nullptr;
     }
-    wire::AppendLine(connection.Out, message);
     if (!connection.Dirty) {
         connection.Dirty = true;
         dirty_.push_back(client);
     }
+    return &connection;
 }
 
 void RelayServer::Close(ClientId client) {
@@ -92,7 +106,7 @@ void RelayServer::Close(ClientId client) {
     }
     Connection& connection = found->second;
     connection.Closing = true;
-    if (connection.Out.empty()) {
+    if (connection.Out.IsEmpty()) {
         Doom(client, connection);
     } else {
         Watch(client, connection);
@@ -119,6 +133,11 @@ void RelayServer::Handle(const epoll_event& event, Clock::time_point now) {
     }
     if ((event.events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && !connection.Doomed) {
         ReadFrom(fd, connection, now);
+    }
+    if ((event.events & kHangUp) != 0 && connection.Ended) {
+        // Gone for good, and all it sent is read: a kernel whose read is in flight leaves now
+        // instead of when the read ends.
+        Doom(fd, connection);
     }
 }
 
@@ -229,29 +248,32 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
     if (connection.Doomed) {
         return;
     }
-    if (!connection.Out.empty()) {
-        const auto sent = ::send(connection.Fd.Get(), connection.Out.data(), connection.Out.size(),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (!connection.Out.IsEmpty()) {
+        const auto bytes = connection.Out.Bytes();
+        const auto sent =
+            ::send(connection.Fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno != EAGAIN && errno != EINTR) {
             Doom(client, connection);
             return;
         }
-        connection.Out.erase(0, sent > 0 ? static_cast<std::size_t>(sent) : 0);
+        connection.Out.Consume(sent > 0 ? static_cast<std::size_t>(sent) : 0);
     }
-    connection.Stalled = !connection.Out.empty();
-    if (connection.Out.empty() && connection.Closing) {
+    if (connection.Out.IsEmpty() && connection.Closing) {
         Doom(client, connection);
         return;
     }
     Watch(client, connection);
 }
 
-// Watches for input while the client may send and there is room for it, and for room to send
-// while the socket is full.
+// Watches for input while the client may send and there is room for it, for room to send
+// while the socket is full, and for the hang-up of a client that ended its side and still
+// waits for something (a kernel whose read is in flight).
 void RelayServer::Watch(ClientId client, Connection& connection) {
     const bool reading =
         !connection.Ended && !connection.Closing && !connection.Reader.Space().empty();
-    const std::uint32_t wanted = (reading ? kReadable : 0) | (connection.Stalled ? kWritable : 0);
+    const bool waiting = connection.Ended && !connection.Closing;
+    const std::uint32_t wanted = (reading ? kReadable : 0) | (waiting ? kHangUp : 0) |
+                                 (connection.Out.IsBehind() ? kWritable : 0);
     if (wanted == connection.Interest || connection.Doomed) {
         return;
     }

@@ -5,17 +5,19 @@
 //
 // Nothing a client does blocks the loop: sockets are non-blocking, a kernel's lines wait in its
 // buffer while its read is in flight, a client that stops reading is dropped once
-// kMaxBacklog bytes wait for it, a line longer than wire::kMaxLineLength gets an error and the
+// kMaxBacklog bytes wait for it (interrupts for a kernel that is behind are merged per vector,
+// so they alone never get it dropped), a kernel that hangs up while its read is in flight
+// leaves at once, a line longer than wire::kMaxLineLength gets an error and the
 // connection is closed, and a client that ends its side has its complete lines served first.
 // When descriptors run out, newcomers are closed at once.
 
 #include "bridge/FileDescriptor.h"
 #include "bridge/LineReader.h"
+#include "relay/OutputQueue.h"
 #include "relay/Router.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,21 +39,22 @@ private:
     struct Connection {
         wire::FileDescriptor Fd;
         wire::LineReader Reader;
-        std::string Out;
+        OutputQueue Out;
         std::uint32_t Interest = 0; // what epoll watches; 0: not in the set
         bool Ended = false;         // the client has ended its side
         bool Closing = false;       // closes once Out has gone
         bool Doomed = false;        // dropped at the end of the turn
         bool Dirty = false;         // holds output to send this turn
-        bool Stalled = false;       // the socket took only part of Out: wait for room
     };
 
     void Send(ClientId client, const wire::Message& message) override;
+    void RequestInterrupt(ClientId kernel, std::uint32_t vector) override;
     void Close(ClientId client) override;
 
     void Handle(const epoll_event& event, Clock::time_point now);
     void Accept();
     void TurnAway();
+    Connection* Writable(ClientId client);
     void ReadFrom(ClientId client, Connection& connection, Clock::time_point now);
     void Serve(ClientId client, Connection& connection, Clock::time_point now);
     void ServeHeld(Clock::time_point now);

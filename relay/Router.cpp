@@ -69,10 +69,7 @@ void Router::Leave(ClientId client) {
                 mappers_.erase(address);
             }
         }
-        if (read_.Active && std::ranges::find(read_.Awaited, client) != read_.Awaited.end()) {
-            FailRead("device " + state.Name + " left before answering READ " +
-                     wire::AddressText(read_.Address));
-        }
+        StopAwaiting(client, state.Name);
     } else if (state.Kind == Role::Kernel) {
         kernel_.reset();
         read_.Active = false;
@@ -84,7 +81,12 @@ void Router::Leave(ClientId client) {
 }
 
 void Router::Expire(Clock::time_point now) {
-    if (read_.Active && now >= read_.Deadline) {
+    if (!read_.Active || now < read_.Deadline) {
+        return;
+    }
+    if (read_.Answered) {
+        AnswerRead();
+    } else {
         FailRead("device " + NameOf(read_.Awaited.front()) + " did not answer READ " +
                  wire::AddressText(read_.Address) + " in time");
     }
@@ -134,7 +136,7 @@ void Router::ServeDevice(ClientId client, Client& state, const wire::ParseResult
         break;
     case LineKind::Interrupt:
         if (kernel_) {
-            outbox_.Send(*kernel_, message);
+            outbox_.RequestInterrupt(*kernel_, message.Vector);
         }
         break;
     default:
@@ -174,6 +176,7 @@ void Router::StartRead(std::uint32_t address, Clock::time_point now) {
     read_.Address = address;
     read_.Tag = ++lastTag_;
     read_.Answer = kIdleBus;
+    read_.Answered = false;
     read_.Awaited.assign(mappers->begin(), mappers->end());
     read_.Deadline = now + kReadTimeout;
     for (const ClientId device : read_.Awaited) {
@@ -191,8 +194,23 @@ void Router::TakeAnswer(ClientId client, const Message& answer) {
     }
     read_.Awaited.erase(awaited);
     read_.Answer &= answer.Byte;
+    read_.Answered = true;
     if (read_.Awaited.empty()) {
-        EndRead({.Kind = LineKind::Value, .Address = read_.Address, .Byte = read_.Answer});
+        AnswerRead();
+    }
+}
+
+// A device that leaves drives no line any more: the read goes on with the others, and fails
+// only when it was the last one asked and nobody answered.
+void Router::StopAwaiting(ClientId client, std::string_view leaverName) {
+    if (!read_.Active || std::erase(read_.Awaited, client) == 0 || !read_.Awaited.empty()) {
+        return;
+    }
+    if (read_.Answered) {
+        AnswerRead();
+    } else {
+        FailRead("device " + std::string(leaverName) + " left before answering READ " +
+                 wire::AddressText(read_.Address));
     }
 }
 
@@ -221,6 +239,11 @@ void Router::EndRead(const Message& reply) {
     if (kernel_) {
         outbox_.Send(*kernel_, reply);
     }
+}
+
+// The wired AND of the answers that came.
+void Router::AnswerRead() {
+    EndRead({.Kind = LineKind::Value, .Address = read_.Address, .Byte = read_.Answer});
 }
 
 void Router::FailRead(std::string reason) {

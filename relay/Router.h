@@ -6,14 +6,17 @@
 //   One kernel at a time: a second is refused and closed.
 // - A kernel READ goes to every device that maps the address; the answer is the wired AND of
 //   all their answers (the ports' lines are active low, so any device may pull a bit to 0).
-//   It fails at once when no device maps the address, when an asked device leaves, and after
-//   kReadTimeout when one has not answered. One read is in flight: the kernel's further lines
-//   wait until it ends (IsWaiting). A late answer is dropped.
+//   A device that leaves unasked or stays silent drives no line: it counts as all ones. The
+//   read ends when every asked device has answered or left, or after kReadTimeout; it fails
+//   only when none answered (at once when no device maps the address). One read is in
+//   flight: the kernel's further lines wait until it ends (IsWaiting). A late answer, and the
+//   answer to a kernel that has left, is dropped.
 // - A kernel WRITE goes to every device that maps the address.
 // - START and STOP are told to every device (also when they change nothing); a kernel that
 //   leaves while running counts as a STOP; a device that greets while the kernel runs is told
 //   so at once.
-// - A device's IRQ goes to the kernel, or nowhere when no kernel is connected.
+// - A device's IRQ goes to the kernel (Outbox::RequestInterrupt), or nowhere when no kernel is
+//   connected.
 // - A device that leaves loses its addresses.
 // Every malformed, unknown or refused line gets ERR <reason>; blank lines get nothing.
 //
@@ -40,6 +43,8 @@ inline constexpr Clock::duration kReadTimeout = std::chrono::seconds(1);
 class Outbox {
 public:
     virtual void Send(ClientId client, const wire::Message& message) = 0;
+    // Sends IRQ <vector> to the kernel; the outbox may merge it with one still waiting there.
+    virtual void RequestInterrupt(ClientId kernel, std::uint32_t vector) = 0;
     // Closes the connection once what was sent to it is out.
     virtual void Close(ClientId client) = 0;
 
@@ -74,6 +79,7 @@ private:
         std::uint32_t Address = 0;
         std::uint32_t Tag = 0;
         std::uint8_t Answer = 0;
+        bool Answered = false;
         std::vector<ClientId> Awaited;
         Clock::time_point Deadline;
     };
@@ -83,9 +89,11 @@ private:
     void ServeKernel(const wire::ParseResult& parsed, Clock::time_point now);
     void StartRead(std::uint32_t address, Clock::time_point now);
     void TakeAnswer(ClientId client, const wire::Message& answer);
+    void StopAwaiting(ClientId client, std::string_view leaverName);
     void Write(std::uint32_t address, std::uint8_t byte);
     void TellDevices(wire::LineKind kind);
     void EndRead(const wire::Message& reply);
+    void AnswerRead();
     void FailRead(std::string reason);
     void Refuse(ClientId client, std::string reason);
     const std::vector<ClientId>* MappersOf(std::uint32_t address) const;

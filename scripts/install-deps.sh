@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev
     qt6-base-dev libgl-dev
     fonts-ipafont-gothic
-    clang
+    clang libclang-rt-14-dev
     xvfb xauth
 )
 

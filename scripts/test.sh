@@ -1,9 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
+# With --sanitize it then does the same in build-asan/ with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (any finding fails the run), the fuzz targets included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+sanitize=false
+case "${1-}" in
+"") ;;
+--sanitize) sanitize=true ;;
+*)
+    echo "usage: $0 [--sanitize]" >&2
+    exit 2
+    ;;
+esac
+
 scripts/install-deps.sh
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON
 cmake --build build
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+
+if $sanitize; then
+    sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON \
+        -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON \
+        -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers"
+    cmake --build build-asan
+    (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+fi

@@ -55,6 +55,30 @@ protected:
         return sockets;
     }
 
+    // A device that has greeted and mapped port 2.
+    RawClient MapperOfPort2(std::string_view name) {
+        RawClient device(relay.SocketPath());
+        device.Greet("HELLO DEVICE " + std::string(name));
+        device.Say("MAP 0xFFFFD1\n");
+        device.Next();
+        return device;
+    }
+
+    // Sends count IRQ lines of the vector as fast as the relay takes them, then waits until the
+    // relay has served them all.
+    static void Flood(RawClient& device, std::size_t count, std::string_view vector) {
+        constexpr std::size_t kLinesPerSend = 1000;
+        std::string lines;
+        for (std::size_t i = 0; i < kLinesPerSend; ++i) {
+            lines += "IRQ " + std::string(vector) + "\n";
+        }
+        for (std::size_t sent = 0; sent < count; sent += kLinesPerSend) {
+            ASSERT_TRUE(device.Say(lines));
+        }
+        device.Say("MAP 0xFFFFD7\n");
+        ASSERT_EQ(device.Next(), "OK");
+    }
+
     // Starts a second tramlex on the fixture's socket path.
     static void StartRelayOn(QProcess& process, const std::string& path) {
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -167,6 +191,116 @@ TEST_F(RelayTest, ADeviceDyingMidReadFailsTheReadAtOnce) {
         EXPECT_STREQ(error.what(), "device dying left before answering READ 0xFFFFD1");
     }
     EXPECT_THROW(kernel.Read(kPort2Data), relay::KernelError);
+}
+
+TEST_F(RelayTest, AKernelLeavingDuringAReadFreesTheRoleAtOnce) {
+    RawClient device = MapperOfPort2("hung");
+    {
+        RawClient kernel(relay.SocketPath());
+        kernel.Greet("HELLO KERNEL");
+        kernel.Say("START\nREAD 0xFFFFD1\n");
+        EXPECT_EQ(device.Next(), "KERNEL STARTED");
+        EXPECT_EQ(device.Next(), "READ 1 0xFFFFD1");
+    }
+
+    // Well before the read's one second is up.
+    RawClient successor(relay.SocketPath());
+    EXPECT_EQ(successor.Greet("HELLO KERNEL"), "OK");
+    EXPECT_EQ(device.Next(), "KERNEL STOPPED");
+    device.Say("ANSWER 1 0x00\n");
+    successor.Say("READ 0xFFFFD1\n");
+    EXPECT_EQ(device.Next(), "READ 2 0xFFFFD1");
+    device.Say("ANSWER 2 0xEF\n");
+    EXPECT_EQ(successor.Next(), "VALUE 0xFFFFD1 0xEF");
+}
+
+// A mapper of a shared port that does not answer leaves the lines high, as on the board.
+TEST_F(RelayTest, AHungMapperOfASharedPortCountsAsAllOnes) {
+    RawClient hung = MapperOfPort2("hung");
+    RawClient panel = MapperOfPort2("panel");
+    relay::KernelClient kernel;
+
+    auto read = std::async(std::launch::async, [&] { return kernel.Read(kPort2Data); });
+    EXPECT_EQ(hung.Next(), "READ 1 0xFFFFD1");
+    EXPECT_EQ(panel.Next(), "READ 1 0xFFFFD1");
+    panel.Say("ANSWER 1 0xEF\n");
+
+    EXPECT_EQ(read.get(), 0xEF);
+}
+
+TEST_F(RelayTest, AMapperOfASharedPortLeavingMidReadCountsAsAllOnes) {
+    auto leaving = std::make_unique<RawClient>(MapperOfPort2("leaving"));
+    RawClient panel = MapperOfPort2("panel");
+    relay::KernelClient kernel;
+
+    auto read = std::async(std::launch::async, [&] { return kernel.Read(kPort2Data); });
+    EXPECT_EQ(leaving->Next(), "READ 1 0xFFFFD1");
+    EXPECT_EQ(panel.Next(), "READ 1 0xFFFFD1");
+    leaving.reset();
+    panel.Say("ANSWER 1 0xEF\n");
+
+    EXPECT_EQ(read.get(), 0xEF);
+}
+
+// An interrupt controller keeps one request per vector: a burst towards a kernel that does not
+// read is merged, and never gets the kernel dropped.
+TEST_F(RelayTest, AnInterruptBurstIsMergedPerVectorAndKeepsTheKernel) {
+    constexpr std::size_t kBurst = 300000;
+    RawClient device = MapperOfPort2("flood");
+    RawClient kernel(relay.SocketPath());
+    kernel.Greet("HELLO KERNEL");
+
+    Flood(device, kBurst, "13");
+    device.Say("IRQ 14\n");
+    kernel.Say("READ 0xFFFFD1\n");
+    EXPECT_EQ(device.Next(), "READ 1 0xFFFFD1");
+    device.Say("ANSWER 1 0xEF\n");
+
+    std::size_t delivered = 0;
+    std::string line;
+    while ((line = kernel.Next()) == "IRQ 13") {
+        ++delivered;
+    }
+    EXPECT_EQ(line, "IRQ 14");
+    EXPECT_EQ(kernel.Next(), "VALUE 0xFFFFD1 0xEF");
+    EXPECT_GE(delivered, 1u);
+    EXPECT_LT(delivered, kBurst);
+}
+
+TEST_F(RelayTest, AKernelClientKeepsOneInterruptPerVectorUntilTaken) {
+    RawClient device = MapperOfPort2("flood");
+    relay::KernelClient kernel;
+
+    Flood(device, 300000, "13");
+    device.Say("IRQ 14\n");
+    auto read = std::async(std::launch::async, [&] { return kernel.Read(kPort2Data); });
+    EXPECT_EQ(device.Next(), "READ 1 0xFFFFD1");
+    device.Say("ANSWER 1 0xEF\n");
+
+    EXPECT_EQ(read.get(), 0xEF);
+    EXPECT_THAT(kernel.TakeInterrupts(), ElementsAre(13, 14));
+}
+
+TEST_F(RelayTest, InterruptsAKernelKeepsUpWithAreDeliveredOneForOne) {
+    constexpr int kRounds = 200;
+    constexpr int kPerRound = 50;
+    RawClient device = MapperOfPort2("steady");
+    relay::KernelClient kernel;
+    std::string round;
+    for (int i = 0; i < kPerRound; ++i) {
+        round += "IRQ 13\n";
+    }
+
+    int delivered = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        device.Say(round);
+        for (int j = 0; j < kPerRound; ++j) {
+            delivered += kernel.WaitForInterrupt(std::chrono::seconds(5)) == 13;
+        }
+    }
+
+    EXPECT_EQ(delivered, kRounds * kPerRound);
+    EXPECT_THAT(kernel.TakeInterrupts(), ElementsAre());
 }
 
 TEST_F(RelayTest, RandomGarbageLeavesTheRelayServing) {

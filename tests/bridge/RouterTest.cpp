@@ -30,6 +30,9 @@ public:
         line.pop_back();
         Lines[client].push_back(line);
     }
+    void RequestInterrupt(relay::ClientId kernel, std::uint32_t vector) override {
+        Send(kernel, {.Kind = wire::LineKind::Interrupt, .Vector = vector});
+    }
     void Close(relay::ClientId client) override { Closed.push_back(client); }
 
     // What the client got since the last call.
@@ -150,6 +153,62 @@ TEST_F(RouterTest, AReadOfASharedAddressAnswersTheWiredAndOfAllMappers) {
 
     EXPECT_THAT(outbox.Take(kKernel), ElementsAre("VALUE 0xFFFFD1 0xE7"));
 }
+
+// A mapper that does not drive the lines leaves them pulled high: silent or gone, it counts as
+// all ones, and only a read that nobody answered fails.
+struct SharedReadCase {
+    std::string_view Name;
+    std::vector<std::string_view> Steps; // "pot 0xF7": an answer, "pot leaves", "deadline"
+    std::vector<std::string> Replies;    // what the kernel gets after each step
+};
+
+class RouterSharedReadTest : public RouterTest,
+                             public ::testing::WithParamInterface<SharedReadCase> {};
+
+TEST_P(RouterSharedReadTest, AnswersTheAndOfTheAnswersThatCame) {
+    JoinAll();
+    Say(kPot, "MAP 0xFFFFD1");
+    Say(kPanel, "MAP 0xFFFFD1");
+    Say(kKernel, "READ 0xFFFFD1");
+    const std::map<std::string_view, relay::ClientId> devices{{"pot", kPot}, {"panel", kPanel}};
+
+    for (std::size_t i = 0; i < GetParam().Steps.size(); ++i) {
+        const auto step = GetParam().Steps[i];
+        const auto device = devices.find(step.substr(0, step.find(' ')));
+        if (step == "deadline") {
+            router.Expire(now + relay::kReadTimeout);
+        } else if (step.ends_with("leaves")) {
+            router.Leave(device->second);
+        } else {
+            Say(device->second, "ANSWER 1 " + std::string(step.substr(step.find(' ') + 1)));
+        }
+        const auto& reply = GetParam().Replies[i];
+        const auto expected = reply.empty() ? std::vector<std::string>{} : std::vector{reply};
+        EXPECT_EQ(outbox.Take(kKernel), expected) << "after " << step;
+    }
+    EXPECT_FALSE(router.IsWaiting(kKernel));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mappers, RouterSharedReadTest,
+    ::testing::Values(
+        SharedReadCase{"OneSilent", {"panel 0xEF", "deadline"}, {"", "VALUE 0xFFFFD1 0xEF"}},
+        SharedReadCase{"BothSilent",
+                       {"deadline"},
+                       {"ERR device vessora did not answer READ 0xFFFFD1 in time"}},
+        SharedReadCase{"OneLeavesAfterTheOtherAnswered",
+                       {"panel 0xEF", "pot leaves"},
+                       {"", "VALUE 0xFFFFD1 0xEF"}},
+        SharedReadCase{"OneLeavesAndTheOtherAnswersLater",
+                       {"pot leaves", "panel 0xEF"},
+                       {"", "VALUE 0xFFFFD1 0xEF"}},
+        SharedReadCase{"OneLeavesAndTheOtherStaysSilent",
+                       {"pot leaves", "deadline"},
+                       {"", "ERR device pinmira did not answer READ 0xFFFFD1 in time"}},
+        SharedReadCase{"BothLeave",
+                       {"pot leaves", "panel leaves"},
+                       {"", "ERR device pinmira left before answering READ 0xFFFFD1"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RouterTest, AWriteGoesToEveryMapperAndIsConfirmed) {
     JoinAll();
