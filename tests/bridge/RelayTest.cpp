@@ -7,6 +7,7 @@
 #include "tests/bridge/RecordingEvents.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
+#include "tests/support/TieToTest.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -60,6 +61,7 @@ protected:
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TRAMLEX_SOCKET", QString::fromStdString(path));
         process.setProcessEnvironment(environment);
+        testing_support::TieToTest(process);
         process.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
         ASSERT_TRUE(process.waitForStarted());
     }
