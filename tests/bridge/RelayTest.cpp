@@ -19,6 +19,8 @@
 #include <future>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace bridge_tests {
 namespace {
@@ -214,6 +216,20 @@ TEST_F(RelayTest, TheSocketFileIsTheUsersAlone) {
 
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(RelayTest, AClientRefusesARelayThatRunsAsAnotherUser) {
+    const uid_t otherUser = ::getuid() + 1;
+
+    try {
+        wire::LineSocket::Connect(relay.SocketPath(), 1s, otherUser);
+        ADD_FAILURE() << "a relay of another user was taken";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), EACCES);
+        EXPECT_THAT(error.what(), HasSubstr("refusing the relay at " + relay.SocketPath() +
+                                            ": it runs as user " + std::to_string(::getuid())));
+    }
+    EXPECT_NO_THROW(wire::LineSocket::Connect(relay.SocketPath(), 1s));
 }
 
 TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
