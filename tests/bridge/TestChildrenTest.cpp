@@ -1,5 +1,6 @@
 // Whatever a test starts ends with the test process, even when the test dies without cleaning up.
 
+#include "bridge/LineSocket.h"
 #include "tests/support/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr auto kHelperBound = 30s;
 constexpr auto kDeathBound = 10s;
 constexpr auto kPollPause = 10ms;
 
@@ -55,10 +57,13 @@ Started StartedByACrashingHelper(const std::function<Started()>& start) {
     std::string report;
     char buffer[256];
     ssize_t count = 0;
-    while ((count = ::read(channel[0], buffer, sizeof buffer)) > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + kHelperBound;
+    while (wire::WaitReadable(channel[0], deadline) &&
+           (count = ::read(channel[0], buffer, sizeof buffer)) > 0) {
         report.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(channel[0]);
+    ::kill(helper, SIGKILL); // should it hang instead of crashing
     ::waitpid(helper, nullptr, 0);
     Started started;
     const auto blank = report.find(' ');
