@@ -31,13 +31,28 @@ std::system_error SocketError(const std::string& path) {
     return {errno, std::generic_category(), "cannot reach the relay at " + path};
 }
 
+void CheckPeer(int fd, const std::string& path, uid_t owner) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+        throw SocketError(path);
+    }
+    if (peer.uid != owner) {
+        throw std::system_error(EACCES, std::generic_category(),
+                                "refusing the relay at " + path + ": it runs as user " +
+                                    std::to_string(peer.uid) + ", not as user " +
+                                    std::to_string(owner));
+    }
+}
+
 } // namespace
 
 bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
     return WaitFor(fd, POLLIN, deadline);
 }
 
-LineSocket LineSocket::Connect(const std::string& path, std::chrono::milliseconds timeout) {
+LineSocket LineSocket::Connect(const std::string& path, std::chrono::milliseconds timeout,
+                               uid_t owner) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof(address.sun_path)) {
@@ -59,6 +74,7 @@ LineSocket LineSocket::Connect(const std::string& path, std::chrono::millisecond
     if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         throw SocketError(path);
     }
+    CheckPeer(fd.Get(), path, owner);
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) | O_NONBLOCK);
     return LineSocket(std::move(fd));
 }

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace wire {
 
@@ -24,8 +26,10 @@ public:
     LineSocket() = default;
 
     // Connects to the socket at path, waiting at most timeout while its backlog is full.
-    // Throws std::system_error when nothing listens there.
-    static LineSocket Connect(const std::string& path, std::chrono::milliseconds timeout);
+    // Throws std::system_error when nothing listens there, and (EACCES) when what listens runs
+    // as another user than owner: someone else's socket is never taken for the relay.
+    static LineSocket Connect(const std::string& path, std::chrono::milliseconds timeout,
+                              uid_t owner = ::getuid());
 
     bool IsOpen() const { return fd_.IsOpen(); }
     int Fd() const { return fd_.Get(); }

@@ -1,6 +1,7 @@
 #include "bridge/RelayBridge.h"
 
 #include "bridge/RelaySocketPath.h"
+#include "bridge/SocketDirectory.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -52,6 +53,9 @@ void RelayBridge::Connect() {
         socket_ = wire::LineSocket::Connect(RelaySocketPath(), kReplyTimeout);
         Handshake();
     } catch (const std::system_error& error) {
+        Disconnect();
+        throw BridgeError(error.what());
+    } catch (const SocketDirectoryError& error) {
         Disconnect();
         throw BridgeError(error.what());
     } catch (const BridgeError&) {

@@ -1,7 +1,8 @@
 #include "bridge/RelaySocketPath.h"
 
+#include "bridge/SocketDirectory.h"
+
 #include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bridge {
@@ -9,7 +10,6 @@ namespace {
 
 constexpr const char* kSocketFileName = "/tramlex.sock";
 constexpr const char* kFallbackDirectoryPrefix = "/tmp/tramlex-";
-constexpr mode_t kPrivateDirectoryMode = 0700;
 
 const char* NonEmptyVariable(const char* name) {
     const char* value = std::getenv(name);
@@ -25,15 +25,8 @@ std::string RelaySocketPath() {
     if (const char* runtime = NonEmptyVariable("XDG_RUNTIME_DIR")) {
         return std::string(runtime) + kSocketFileName;
     }
-    const std::string directory = kFallbackDirectoryPrefix + std::to_string(getuid());
-    // The directory is the user's alone: made so, or made so again when it is the user's.
-    if (mkdir(directory.c_str(), kPrivateDirectoryMode) != 0) {
-        struct stat status {};
-        if (lstat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-            status.st_uid == getuid()) {
-            chmod(directory.c_str(), kPrivateDirectoryMode);
-        }
-    }
+    const std::string directory = kFallbackDirectoryPrefix + std::to_string(::getuid());
+    MakePrivateSocketDirectory(directory);
     return directory + kSocketFileName;
 }
 

@@ -36,7 +36,7 @@ wire::FileDescriptor StopSignals() {
 }
 
 wire::FileDescriptor OpenSpare() {
-    return wire::FileDescriptor(::open("/dev/null", O_RDONLY));
+    return wire::FileDescriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC));
 }
 
 } // namespace
@@ -160,10 +160,33 @@ void RelayServer::Accept() {
     }
 }
 
+// The spare's descriptor takes each waiting newcomer in turn, which is closed before the next
+// and before the spare is taken back. Without a spare the listener would wake the loop for
+// newcomers it cannot take, so it rests until a client leaves.
 void RelayServer::TurnAway() {
     spare_.Reset();
-    wire::FileDescriptor newcomer(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
+    while (true) {
+        const wire::FileDescriptor newcomer(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
+        if (!newcomer.IsOpen() && errno != EINTR && errno != ECONNABORTED) {
+            break;
+        }
+    }
     spare_ = OpenSpare();
+    if (!spare_.IsOpen()) {
+        ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, listener_, nullptr);
+        listening_ = false;
+    }
+}
+
+// A client has left, so a descriptor is free: first for the spare, then for newcomers.
+void RelayServer::ListenAgain() {
+    if (!spare_.IsOpen()) {
+        spare_ = OpenSpare();
+    }
+    if (!listening_) {
+        Register(epoll_.Get(), listener_, EPOLLIN);
+        listening_ = true;
+    }
 }
 
 void RelayServer::ReadFrom(ClientId client, Connection& connection, Clock::time_point now) {
@@ -240,6 +263,9 @@ void RelayServer::Settle() {
         for (const ClientId client : doomed) {
             connections_.erase(client);
             router_.Leave(client);
+        }
+        if (!doomed.empty()) {
+            ListenAgain();
         }
     }
 }

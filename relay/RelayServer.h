@@ -9,7 +9,7 @@
 // so they alone never get it dropped), a kernel that hangs up while its read is in flight
 // leaves at once, a line longer than wire::kMaxLineLength gets an error and the
 // connection is closed, and a client that ends its side has its complete lines served first.
-// When descriptors run out, newcomers are closed at once.
+// When descriptors run out, newcomers are closed at once and the loop stays idle.
 
 #include "bridge/FileDescriptor.h"
 #include "bridge/LineReader.h"
@@ -54,6 +54,7 @@ private:
     void Handle(const epoll_event& event, Clock::time_point now);
     void Accept();
     void TurnAway();
+    void ListenAgain();
     Connection* Writable(ClientId client);
     void ReadFrom(ClientId client, Connection& connection, Clock::time_point now);
     void Serve(ClientId client, Connection& connection, Clock::time_point now);
@@ -73,6 +74,7 @@ private:
     std::vector<ClientId> dirty_;
     std::vector<ClientId> doomed_;
     std::vector<ClientId> held_;
+    bool listening_ = true; // the listener is in the epoll set
     bool stopping_ = false;
 };
 

@@ -1,7 +1,9 @@
 // kernel-console: drives the simulated kernel's side of the relay by hand or from a script.
 // Usage: kernel-console [script]  (commands from the script file, else from standard input;
-// "help" lists them). Ends with status 1 when the relay cannot be reached or goes away.
+// "help" lists them). Ends with status 1 when the relay cannot be reached, cannot be trusted or
+// goes away.
 
+#include "bridge/SocketDirectory.h"
 #include "relay/ConsoleInput.h"
 #include "relay/KernelClient.h"
 #include "relay/KernelConsole.h"
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
         relay::KernelClient kernel;
         return Serve(input, kernel);
     } catch (const relay::KernelError& error) {
+        return Fail(error.what());
+    } catch (const bridge::SocketDirectoryError& error) {
         return Fail(error.what());
     }
 }

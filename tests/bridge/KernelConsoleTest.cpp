@@ -4,6 +4,7 @@
 #include "tests/bridge/RecordingEvents.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
+#include "tests/support/TieToTest.h"
 
 #include <QProcess>
 #include <QTemporaryFile>
@@ -29,6 +30,7 @@ protected:
         device.MapRegister(0xFFFFD1, 1);
         device.MapRegister(0xFFFFD3, 1);
         console.setProgram(QString::fromStdString(testing_support::RelayProcess::ConsoleBinary()));
+        testing_support::TieToTest(console);
     }
 
     bool ServeUntilFinished() {

@@ -1,10 +1,13 @@
 // Where programs, relay and console look for the relay's socket.
 
 #include "bridge/RelaySocketPath.h"
+#include "bridge/SocketDirectory.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -12,6 +15,13 @@
 
 namespace bridge_tests {
 namespace {
+
+using bridge::DirectoryVerdict;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+constexpr uid_t kUser = 1000;
+constexpr uid_t kOtherUser = 1001;
 
 // Sets or clears an environment variable for one test and puts it back afterwards.
 class ScopedVariable {
@@ -54,6 +64,102 @@ TEST(RelaySocketPathTest, WithoutARuntimeDirectoryAPrivateOneInTmp) {
     ASSERT_EQ(::stat(directory.c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+struct DirectoryCase {
+    const char* Name;
+    mode_t Mode;
+    uid_t Owner;
+    DirectoryVerdict Expected;
+    const char* Fault;
+};
+
+class SocketDirectoryJudgementTest : public ::testing::TestWithParam<DirectoryCase> {};
+
+TEST_P(SocketDirectoryJudgementTest, OnlyARealPrivateDirectoryOfTheUsersOwnIsUsed) {
+    const auto& row = GetParam();
+    struct stat status {};
+    status.st_mode = row.Mode;
+    status.st_uid = row.Owner;
+
+    const auto judgement = bridge::JudgeSocketDirectory(status, kUser);
+
+    EXPECT_EQ(judgement.Verdict, row.Expected);
+    EXPECT_EQ(judgement.Fault, row.Fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SocketDirectoryJudgementTest,
+    ::testing::Values(
+        DirectoryCase{"OwnPrivate", S_IFDIR | 0700, kUser, DirectoryVerdict::Use, ""},
+        DirectoryCase{"OwnOpenToGroup", S_IFDIR | 0750, kUser, DirectoryVerdict::MakePrivate, ""},
+        DirectoryCase{"OwnOpenToOthers", S_IFDIR | 0703, kUser, DirectoryVerdict::MakePrivate, ""},
+        DirectoryCase{"OwnSticky", S_IFDIR | S_ISVTX | 0777, kUser, DirectoryVerdict::MakePrivate,
+                      ""},
+        DirectoryCase{"OtherUsersPrivate", S_IFDIR | 0700, kOtherUser, DirectoryVerdict::Refuse,
+                      "it belongs to user 1001"},
+        DirectoryCase{"OtherUsersOpen", S_IFDIR | 0777, kOtherUser, DirectoryVerdict::Refuse,
+                      "it belongs to user 1001"},
+        DirectoryCase{"OwnSymbolicLink", S_IFLNK | 0777, kUser, DirectoryVerdict::Refuse,
+                      "it is a symbolic link"},
+        DirectoryCase{"OtherUsersSymbolicLink", S_IFLNK | 0777, kOtherUser,
+                      DirectoryVerdict::Refuse, "it is a symbolic link"},
+        DirectoryCase{"OwnFile", S_IFREG | 0700, kUser, DirectoryVerdict::Refuse,
+                      "it is not a directory"}),
+    [](const auto& info) { return info.param.Name; });
+
+// A fresh directory in /tmp for one test, removed with all it holds afterwards.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern = "/tmp/tramlex-path-test-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchDirectory() { std::filesystem::remove_all(path_); }
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+mode_t PermissionBits(const std::string& path) {
+    struct stat status {};
+    ::lstat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+TEST(SocketDirectoryTest, AMissingDirectoryIsMadePrivateAndAnOpenOneOfTheUsersIsClosed) {
+    ScratchDirectory scratch;
+    const std::string missing = scratch.Path() + "/missing";
+    const std::string open = scratch.Path() + "/open";
+    ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0755), 0);
+
+    bridge::MakePrivateSocketDirectory(missing);
+    bridge::MakePrivateSocketDirectory(open);
+
+    EXPECT_EQ(PermissionBits(missing), 0700u);
+    EXPECT_EQ(PermissionBits(open), 0700u);
+}
+
+TEST(SocketDirectoryTest, ASymbolicLinkIsRefusedWithThePathAndTheWayOut) {
+    ScratchDirectory scratch;
+    const std::string target = scratch.Path() + "/target";
+    const std::string link = scratch.Path() + "/link";
+    ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+
+    try {
+        bridge::MakePrivateSocketDirectory(link);
+        ADD_FAILURE() << "the symbolic link was taken";
+    } catch (const bridge::SocketDirectoryError& error) {
+        EXPECT_THAT(error.what(), AllOf(HasSubstr(link), HasSubstr("symbolic link"),
+                                        HasSubstr("set XDG_RUNTIME_DIR or TRAMLEX_SOCKET, or "
+                                                  "remove the directory")));
+    }
 }
 
 } // namespace

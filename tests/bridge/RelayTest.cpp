@@ -7,6 +7,7 @@
 #include "tests/bridge/RecordingEvents.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
+#include "tests/support/TieToTest.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,6 +19,8 @@
 #include <future>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace bridge_tests {
 namespace {
@@ -84,6 +87,7 @@ protected:
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TRAMLEX_SOCKET", QString::fromStdString(path));
         process.setProcessEnvironment(environment);
+        testing_support::TieToTest(process);
         process.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
         ASSERT_TRUE(process.waitForStarted());
     }
@@ -346,6 +350,20 @@ TEST_F(RelayTest, TheSocketFileIsTheUsersAlone) {
 
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(RelayTest, AClientRefusesARelayThatRunsAsAnotherUser) {
+    const uid_t otherUser = ::getuid() + 1;
+
+    try {
+        wire::LineSocket::Connect(relay.SocketPath(), 1s, otherUser);
+        ADD_FAILURE() << "a relay of another user was taken";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), EACCES);
+        EXPECT_THAT(error.what(), HasSubstr("refusing the relay at " + relay.SocketPath() +
+                                            ": it runs as user " + std::to_string(::getuid())));
+    }
+    EXPECT_NO_THROW(wire::LineSocket::Connect(relay.SocketPath(), 1s));
 }
 
 TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {

@@ -11,6 +11,7 @@
 #include "tests/panel/WhenShown.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
+#include "tests/support/TieToTest.h"
 
 #include <QDir>
 #include <QLabel>
@@ -122,6 +123,7 @@ TEST(PinmiraProgram, StartsOnTheRelayAndAnswersPort2) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     pinmira.setProcessEnvironment(environment);
+    testing_support::TieToTest(pinmira);
     pinmira.start(QString::fromLatin1(PINMIRA_BINARY), {});
     ASSERT_TRUE(pinmira.waitForStarted());
 

@@ -6,6 +6,7 @@
 #include "tests/support/FakeDeviceBridge.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
+#include "tests/support/TieToTest.h"
 
 #include "bridge/RelayBridge.h"
 
@@ -134,6 +135,7 @@ TEST(VessoraProgram, ServesTheKernelOverTheRelay) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     vessora.setProcessEnvironment(environment);
+    testing_support::TieToTest(vessora);
     vessora.start(QStringLiteral(VESSORA_BINARY), {});
     ASSERT_TRUE(vessora.waitForStarted());
     relay::KernelClient kernel;

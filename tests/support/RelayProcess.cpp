@@ -2,14 +2,15 @@
 
 #include "bridge/LineSocket.h"
 #include "bridge/RelaySocketPath.h"
+#include "tests/support/DieWithParent.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -23,6 +24,7 @@ namespace {
 constexpr std::chrono::seconds kStartTimeout{10};
 constexpr std::chrono::milliseconds kRetryPause{5};
 constexpr std::chrono::milliseconds kConnectTimeout{1000};
+constexpr int kExecFailedStatus = 127;
 
 // Whether a relay greets on the path now.
 bool Greets(const std::string& path) {
@@ -47,7 +49,7 @@ std::string RelayProcess::ConsoleBinary() {
     return KERNEL_CONSOLE_BINARY;
 }
 
-RelayProcess::RelayProcess() {
+RelayProcess::RelayProcess(std::optional<rlim_t> descriptorLimit) {
     std::string pattern = "/tmp/tramlex-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error(std::string("cannot make a socket directory: ") +
@@ -61,7 +63,7 @@ RelayProcess::RelayProcess() {
     }
     ::setenv(bridge::kRelaySocketVariable, socketPath_.c_str(), 1);
     try {
-        Spawn();
+        Spawn(descriptorLimit);
         WaitUntilGreeted();
     } catch (...) {
         CleanUp();
@@ -73,14 +75,23 @@ RelayProcess::~RelayProcess() {
     CleanUp();
 }
 
-void RelayProcess::Spawn() {
+// Forks from the calling thread, which must outlive the relay (see DieWithParent.h).
+void RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) {
     const std::string binary = RelayBinary();
     char* const arguments[] = {const_cast<char*>(binary.c_str()), nullptr};
-    if (const int error =
-            ::posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, arguments, environ);
-        error != 0) {
-        pid_ = -1;
-        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(error));
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
+    }
+    if (pid_ == 0) {
+        DieWithParent(parent);
+        if (descriptorLimit) {
+            const rlimit limit{.rlim_cur = *descriptorLimit, .rlim_max = *descriptorLimit};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        ::execve(binary.c_str(), arguments, environ);
+        ::_exit(kExecFailedStatus);
     }
 }
 

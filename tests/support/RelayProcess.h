@@ -4,17 +4,21 @@
 // The constructor starts the built tramlex on a fresh socket path, points TRAMLEX_SOCKET of this
 // process at it (so a RelayBridge or KernelClient made afterwards connects there, and so do
 // programs started afterwards, which inherit it), and returns once the relay greets. The
-// destructor kills the relay, removes its directory and puts TRAMLEX_SOCKET back.
+// destructor kills the relay, removes its directory and puts TRAMLEX_SOCKET back. The relay also
+// dies with the process that made it (see DieWithParent.h): make it on the main thread.
 
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace testing_support {
 
 class RelayProcess {
 public:
-    // Throws std::runtime_error when the relay does not come up.
-    RelayProcess();
+    // Throws std::runtime_error when the relay does not come up. A descriptor limit starts the
+    // relay with that many descriptors at most.
+    explicit RelayProcess(std::optional<rlim_t> descriptorLimit = std::nullopt);
     RelayProcess(const RelayProcess&) = delete;
     RelayProcess& operator=(const RelayProcess&) = delete;
     ~RelayProcess();
@@ -30,7 +34,7 @@ public:
     static std::string ConsoleBinary();
 
 private:
-    void Spawn();
+    void Spawn(std::optional<rlim_t> descriptorLimit);
     void WaitUntilGreeted();
     void CleanUp();
 
