@@ -6,11 +6,11 @@
 //   One kernel at a time: a second is refused and closed.
 // - A kernel READ goes to every device that maps the address; the answer is the wired AND of
 //   all their answers (the ports' lines are active low, so any device may pull a bit to 0).
-//   A device that leaves unasked or stays silent drives no line: it counts as all ones. The
-//   read ends when every asked device has answered or left, or after kReadTimeout; it fails
-//   only when none answered (at once when no device maps the address). One read is in
-//   flight: the kernel's further lines wait until it ends (IsWaiting). A late answer, and the
-//   answer to a kernel that has left, is dropped.
+//   A device that leaves before it answers, or stays silent, drives no line: it counts as all
+//   ones. The read ends when every asked device has answered or left, or after kReadTimeout;
+//   it fails only when none answered (at once when no device maps the address). One read is
+//   in flight: the kernel's further lines wait until it ends (IsWaiting). A late answer, and
+//   the answer to a kernel that has left, is dropped.
 // - A kernel WRITE goes to every device that maps the address.
 // - START and STOP are told to every device (also when they change nothing); a kernel that
 //   leaves while running counts as a STOP; a device that greets while the kernel runs is told
