@@ -3,7 +3,7 @@
 #include "bridge/RelayBridge.h"
 #include "bridge/RelaySocketPath.h"
 #include "relay/KernelClient.h"
-#include "tests/bridge/RecordingEvents.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/bridge/ScriptedRelay.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
@@ -18,6 +18,9 @@
 namespace bridge_tests {
 namespace {
 
+using test_support::RecordingEvents;
+using test_support::ServeUntil;
+using test_support::ServeWhile;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

@@ -29,8 +29,8 @@
 
 namespace {
 
-using bridge_tests::ServeUntil;
-using bridge_tests::ServeWhile;
+using test_support::ServeUntil;
+using test_support::ServeWhile;
 using panel_test::LedBitmapFolder;
 
 constexpr bridge::RegisterAddress H8P2DDR = 0xFEE001;

@@ -2,7 +2,7 @@
 #include "PotWindowFixture.h"
 
 #include "pot/core/PotTexts.h"
-#include "pot/ui/PotProgram.h"
+#include "pot/app/Vessora.h"
 #include "pot/ui/pictures/PotPictures.h"
 
 #include <QAbstractButton>
@@ -125,19 +125,19 @@ TEST_P(RefusedStartTest, ShowsTheBoxDisconnectsOnceAndNeverShowsTheWindow) {
         checked = true;
     });
 
-    EXPECT_NE(pot::RunPotProgram(bridge), 0);
+    EXPECT_NE(pot::RunVessora(bridge), 0);
 
     EXPECT_TRUE(checked);
     EXPECT_EQ(bridge.DisconnectCount, 1);
     EXPECT_EQ(bridge.Mappings.size(), GetParam().Mapped);
 }
 
-INSTANTIATE_TEST_SUITE_P(PotProgram, RefusedStartTest,
+INSTANTIATE_TEST_SUITE_P(Vessora, RefusedStartTest,
                          ::testing::Values(RefusedStart{"ConnectRefused", true, 0, 0},
                                            RefusedStart{"EighthMappingRefused", false, 8, 7}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(PotProgram, ShowsTheWindowAndEndsWhenItCloses) {
+TEST(Vessora, ShowsTheWindowAndEndsWhenItCloses) {
     testing_support::FakeDeviceBridge bridge;
     bool shown = false;
     QTimer::singleShot(0, [&] {
@@ -152,7 +152,7 @@ TEST(PotProgram, ShowsTheWindowAndEndsWhenItCloses) {
         }
     });
 
-    EXPECT_EQ(pot::RunPotProgram(bridge), 0);
+    EXPECT_EQ(pot::RunVessora(bridge), 0);
 
     EXPECT_TRUE(shown);
     EXPECT_EQ(bridge.Mappings.size(), 14u);

@@ -1,4 +1,5 @@
-// The bridge tests run inside a QCoreApplication: the device bridge needs its event loop.
+// Tests that use the device bridge or the kernel console run inside a QCoreApplication: the
+// bridge needs its event loop.
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

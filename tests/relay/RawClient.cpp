@@ -1,6 +1,6 @@
-#include "tests/bridge/RawClient.h"
+#include "tests/relay/RawClient.h"
 
-namespace bridge_tests {
+namespace relay_tests {
 
 RawClient::RawClient(const std::string& path)
     : socket_(wire::LineSocket::Connect(path, std::chrono::seconds(1))) {}
@@ -26,4 +26,4 @@ std::string RawClient::Greet(std::string_view hello) {
     return Next();
 }
 
-} // namespace bridge_tests
+} // namespace relay_tests

@@ -21,7 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace bridge_tests {
+namespace relay_tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -137,4 +137,4 @@ TEST(TestChildrenTest, AProgramStartedThroughQProcessEndsWithTheTestThatStartedI
 }
 
 } // namespace
-} // namespace bridge_tests
+} // namespace relay_tests

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace bridge_tests {
+namespace relay_tests {
 
 class RawClient {
 public:
@@ -24,4 +24,4 @@ private:
     wire::LineSocket socket_;
 };
 
-} // namespace bridge_tests
+} // namespace relay_tests

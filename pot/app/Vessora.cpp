@@ -1,4 +1,4 @@
-#include "pot/ui/PotProgram.h"
+#include "pot/app/Vessora.h"
 
 #include "pot/core/Pot.h"
 #include "pot/ui/PotWindow.h"
@@ -32,13 +32,13 @@ void ShowMessage(const MessageBox& message) {
 
 } // namespace
 
-int RunPotProgram(bridge::DeviceBridge& bridge) {
+int RunVessora(bridge::DeviceBridge& bridge) {
     Pot pot(bridge);
     PotWindow window(pot, bridge);
     if (!window.Load()) {
         ShowMessage(pot.Window.Message.value_or(MessageBox{}));
         pot.OnUnload();
-        return RefusedStartExitCode;
+        return StartRefusedExitCode;
     }
     window.show();
     return QApplication::exec();

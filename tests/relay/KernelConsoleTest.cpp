@@ -1,7 +1,7 @@
 // kernel-console as a person or a script uses it, against the real relay and a real device.
 
 #include "bridge/RelayBridge.h"
-#include "tests/bridge/RecordingEvents.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
 #include "tests/support/TieToTest.h"
@@ -12,9 +12,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace bridge_tests {
+namespace relay_tests {
 namespace {
 
+using test_support::RecordingEvents;
+using test_support::ServeUntil;
 using ::testing::HasSubstr;
 
 class KernelConsoleTest : public ::testing::Test {
@@ -125,4 +127,4 @@ TEST_F(KernelConsoleTest, EndsWithStatusOneWhenNoRelayListens) {
 }
 
 } // namespace
-} // namespace bridge_tests
+} // namespace relay_tests

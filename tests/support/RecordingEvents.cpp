@@ -1,8 +1,8 @@
-#include "tests/bridge/RecordingEvents.h"
+#include "tests/support/RecordingEvents.h"
 
 #include "bridge/WireProtocol.h"
 
-namespace bridge_tests {
+namespace test_support {
 namespace {
 
 std::string Hex(std::uint32_t number) {
@@ -42,4 +42,4 @@ void RecordingEvents::KernelStarted() {
     }
 }
 
-} // namespace bridge_tests
+} // namespace test_support

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bridge_tests {
+namespace relay_tests {
 namespace {
 
 class OutputQueueTest : public ::testing::Test {
@@ -66,4 +66,4 @@ TEST_F(OutputQueueTest, APartlySentInterruptStillWaits) {
 }
 
 } // namespace
-} // namespace bridge_tests
+} // namespace relay_tests

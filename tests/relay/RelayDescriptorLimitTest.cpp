@@ -1,7 +1,7 @@
 // The relay at its descriptor limit: newcomers are closed at once, the relay idles, and it greets
 // again once clients leave, as often as the limit is reached.
 
-#include "tests/bridge/RawClient.h"
+#include "tests/relay/RawClient.h"
 #include "tests/support/RelayProcess.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace bridge_tests {
+namespace relay_tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -111,4 +111,4 @@ TEST(RelayDescriptorLimitTest, NewcomersAreClosedAtOnceAndTheRelayIdlesEveryTime
 }
 
 } // namespace
-} // namespace bridge_tests
+} // namespace relay_tests

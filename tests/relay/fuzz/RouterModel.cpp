@@ -1,4 +1,4 @@
-#include "tests/bridge/fuzz/RouterModel.h"
+#include "tests/relay/fuzz/RouterModel.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Replays a fuzz corpus through the fuzz target without libFuzzer, so that the seeds are an
-// ordinary test of every build. Usage: wire_corpus_replay <corpus directory>...
+// ordinary test of every build. Usage: <stem>_corpus_replay <corpus directory>...
 
 #include <cstdint>
 #include <filesystem>

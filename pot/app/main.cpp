@@ -1,7 +1,7 @@
 // vessora: the electric pot on the relay. No command line and no configuration of its own.
 #include "bridge/RelayBridge.h"
 #include "pot/core/PotTexts.h"
-#include "pot/ui/PotProgram.h"
+#include "pot/app/Vessora.h"
 
 #include <QApplication>
 
@@ -12,5 +12,5 @@ int main(int, char* argv[]) {
     QApplication::setApplicationName(
         QString::fromUtf8(pot::ProgramTitle.data(), pot::ProgramTitle.size()));
     bridge::RelayBridge bridge;
-    return pot::RunPotProgram(bridge);
+    return pot::RunVessora(bridge);
 }

@@ -3,7 +3,7 @@
 // every line it sends against RouterModel. The input is read as a list of steps: a byte
 // choosing the step, a byte choosing the client, then the step's own bytes.
 
-#include "tests/bridge/fuzz/RouterModel.h"
+#include "tests/relay/fuzz/RouterModel.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace bridge_tests {
+namespace relay_tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -337,4 +337,4 @@ TEST_F(RouterTest, MappingTwiceKeepsOneMappingPerDevice) {
 }
 
 } // namespace
-} // namespace bridge_tests
+} // namespace relay_tests

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bridge_tests {
+namespace test_support {
 
 class RecordingEvents : public bridge::DeviceBridgeEvents {
 public:
@@ -39,4 +39,4 @@ private:
     bridge::DeviceBridge& bridge_;
 };
 
-} // namespace bridge_tests
+} // namespace test_support

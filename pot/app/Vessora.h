@@ -10,8 +10,8 @@ class DeviceBridge;
 
 namespace pot {
 
-inline constexpr int RefusedStartExitCode = 1;
+inline constexpr int StartRefusedExitCode = 1;
 
-int RunPotProgram(bridge::DeviceBridge& bridge);
+int RunVessora(bridge::DeviceBridge& bridge);
 
 } // namespace pot

@@ -3,8 +3,8 @@
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
-#include "tests/bridge/RawClient.h"
-#include "tests/bridge/RecordingEvents.h"
+#include "tests/relay/RawClient.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
 #include "tests/support/TieToTest.h"
@@ -22,9 +22,12 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace bridge_tests {
+namespace relay_tests {
 namespace {
 
+using test_support::RecordingEvents;
+using test_support::ServeUntil;
+using test_support::ServeWhile;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -399,4 +402,4 @@ TEST_F(RelayTest, ARelayTakesOverAStaleSocketAndRemovesItWhenTerminated) {
 }
 
 } // namespace
-} // namespace bridge_tests
+} // namespace relay_tests
