@@ -39,7 +39,7 @@ void ClearStaleSocket(const std::string& path) {
         ::unlink(path.c_str());
         return;
     }
-    throw std::runtime_error("another relay is listening on " + path);
+    throw AlreadyListening("another relay is listening on " + path);
 }
 
 } // namespace

@@ -4,15 +4,23 @@
 
 #include "bridge/FileDescriptor.h"
 
+#include <stdexcept>
 #include <string>
 #include <sys/types.h>
 
 namespace relay {
 
+// A relay of the user's own already listens on the path.
+class AlreadyListening : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class ListeningSocket {
 public:
-    // Takes over a stale socket file that nothing listens on; throws std::runtime_error when a
-    // relay already listens there, when the path is something else, or when it cannot listen.
+    // Takes over a stale socket file that nothing listens on; throws AlreadyListening when a
+    // relay already listens there, and std::runtime_error when the path is something else or
+    // when it cannot listen.
     explicit ListeningSocket(std::string path);
     ListeningSocket(const ListeningSocket&) = delete;
     ListeningSocket& operator=(const ListeningSocket&) = delete;
@@ -20,6 +28,7 @@ public:
     ~ListeningSocket();
 
     int Fd() const { return fd_.Get(); }
+    const std::string& Path() const { return path_; }
 
 private:
     std::string path_;

@@ -1,5 +1,10 @@
 // tramlex: the relay between the simulated kernel and the device programs.
-// Listens on RelaySocketPath() until SIGINT or SIGTERM; takes no arguments.
+// Listens on RelaySocketPath() until SIGINT or SIGTERM; takes no arguments. Once it serves, it
+// prints one line on standard output, "tramlex: listening on <path>", so that whoever started
+// it knows where and when to connect.
+//
+// Exit status: 0 after a stop signal, 1 when it cannot serve, 2 on a command line,
+// 3 when a relay of the user's own already listens on the path.
 
 #include "bridge/RelaySocketPath.h"
 #include "relay/ListeningSocket.h"
@@ -9,21 +14,33 @@
 #include <exception>
 #include <iostream>
 
+namespace {
+
+constexpr int kCannotServe = 1;
+constexpr int kUsage = 2;
+constexpr int kAlreadyServed = 3;
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc > 1) {
         std::cerr << "usage: " << argv[0] << "\n"
                   << "Listens on $" << bridge::kRelaySocketVariable
                   << " or the user's default socket.\n";
-        return 2;
+        return kUsage;
     }
     std::signal(SIGPIPE, SIG_IGN);
     try {
         relay::ListeningSocket socket(bridge::RelaySocketPath());
         relay::RelayServer server(socket.Fd());
+        std::cout << "tramlex: listening on " << socket.Path() << std::endl;
         server.Run();
+    } catch (const relay::AlreadyListening& error) {
+        std::cerr << "tramlex: " << error.what() << '\n';
+        return kAlreadyServed;
     } catch (const std::exception& error) {
         std::cerr << "tramlex: " << error.what() << '\n';
-        return 1;
+        return kCannotServe;
     }
     return 0;
 }

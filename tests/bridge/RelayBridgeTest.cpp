@@ -3,9 +3,9 @@
 #include "bridge/RelayBridge.h"
 #include "bridge/RelaySocketPath.h"
 #include "relay/KernelClient.h"
-#include "tests/support/RecordingEvents.h"
 #include "tests/bridge/ScriptedRelay.h"
 #include "tests/support/QtEventLoop.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
 
 #include <gmock/gmock.h>
@@ -18,9 +18,9 @@
 namespace bridge_tests {
 namespace {
 
-using test_support::RecordingEvents;
-using test_support::ServeUntil;
-using test_support::ServeWhile;
+using testing_support::RecordingEvents;
+using testing_support::ServeUntil;
+using testing_support::ServeWhile;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

@@ -29,8 +29,8 @@
 
 namespace {
 
-using test_support::ServeUntil;
-using test_support::ServeWhile;
+using testing_support::ServeUntil;
+using testing_support::ServeWhile;
 using panel_test::LedBitmapFolder;
 
 constexpr bridge::RegisterAddress H8P2DDR = 0xFEE001;

@@ -24,8 +24,8 @@
 
 namespace {
 
-using test_support::ServeUntil;
-using test_support::ServeWhile;
+using testing_support::ServeUntil;
+using testing_support::ServeWhile;
 
 constexpr bridge::RegisterAddress ActuatorPort = 0xFFFFD9;
 constexpr std::uint8_t HeaterPower = 0x08;

@@ -1,8 +1,8 @@
 // kernel-console as a person or a script uses it, against the real relay and a real device.
 
 #include "bridge/RelayBridge.h"
-#include "tests/support/RecordingEvents.h"
 #include "tests/support/QtEventLoop.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 
@@ -15,9 +15,9 @@
 namespace relay_tests {
 namespace {
 
-using test_support::RecordingEvents;
-using test_support::ServeUntil;
 using ::testing::HasSubstr;
+using testing_support::RecordingEvents;
+using testing_support::ServeUntil;
 
 class KernelConsoleTest : public ::testing::Test {
 protected:

@@ -4,8 +4,8 @@
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
 #include "tests/relay/RawClient.h"
-#include "tests/support/RecordingEvents.h"
 #include "tests/support/QtEventLoop.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 
@@ -25,9 +25,9 @@
 namespace relay_tests {
 namespace {
 
-using test_support::RecordingEvents;
-using test_support::ServeUntil;
-using test_support::ServeWhile;
+using testing_support::RecordingEvents;
+using testing_support::ServeUntil;
+using testing_support::ServeWhile;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -374,7 +374,7 @@ TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
     StartRelayOn(second, relay.SocketPath());
 
     ASSERT_TRUE(second.waitForFinished());
-    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(second.exitCode(), 3);
     EXPECT_THAT(second.readAllStandardError().toStdString(),
                 HasSubstr("another relay is listening on"));
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
@@ -386,14 +386,10 @@ TEST_F(RelayTest, ARelayTakesOverAStaleSocketAndRemovesItWhenTerminated) {
     QProcess successor;
     StartRelayOn(successor, relay.SocketPath());
 
-    ASSERT_TRUE(ServeUntil([] {
-        try {
-            relay::KernelClient kernel;
-            return true;
-        } catch (const relay::KernelError&) {
-            return false;
-        }
-    }));
+    ASSERT_TRUE(ServeUntil([&] { return successor.canReadLine(); }));
+    EXPECT_EQ(successor.readLine().toStdString(),
+              "tramlex: listening on " + relay.SocketPath() + "\n");
+    EXPECT_NO_THROW(relay::KernelClient{});
     successor.terminate();
     ASSERT_TRUE(successor.waitForFinished());
 

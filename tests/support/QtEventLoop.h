@@ -13,7 +13,7 @@
 #include <thread>
 #include <type_traits>
 
-namespace test_support {
+namespace testing_support {
 
 // Runs work on a thread of its own and serves the event loop until it returns; passes on its
 // result or exception.
@@ -60,4 +60,4 @@ inline bool ServeUntil(const std::function<bool()>& condition,
     return true;
 }
 
-} // namespace test_support
+} // namespace testing_support

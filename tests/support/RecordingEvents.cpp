@@ -2,7 +2,7 @@
 
 #include "bridge/WireProtocol.h"
 
-namespace test_support {
+namespace testing_support {
 namespace {
 
 std::string Hex(std::uint32_t number) {
@@ -42,4 +42,4 @@ void RecordingEvents::KernelStarted() {
     }
 }
 
-} // namespace test_support
+} // namespace testing_support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace test_support {
+namespace testing_support {
 
 class RecordingEvents : public bridge::DeviceBridgeEvents {
 public:
@@ -39,4 +39,4 @@ private:
     bridge::DeviceBridge& bridge_;
 };
 
-} // namespace test_support
+} // namespace testing_support
