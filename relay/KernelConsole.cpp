@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 
 namespace relay {
@@ -33,17 +34,23 @@ std::string_view TakeWord(std::string_view& text) {
     return word;
 }
 
+// A number as the person typed it, and its value.
+struct Number {
+    std::string_view Typed;
+    std::uint32_t Value = 0;
+};
+
 // The arguments of a command, exactly count numbers.
 template <std::size_t count>
-std::array<std::uint32_t, count> Numbers(std::string_view arguments, std::string_view usage) {
-    std::array<std::uint32_t, count> numbers{};
+std::array<Number, count> Numbers(std::string_view arguments, std::string_view usage) {
+    std::array<Number, count> numbers{};
     for (auto& number : numbers) {
-        const auto word = TakeWord(arguments);
-        const auto parsed = wire::ParseNumber(word);
+        number.Typed = TakeWord(arguments);
+        const auto parsed = wire::ParseNumber(number.Typed);
         if (!parsed) {
             throw ConsoleError{"usage: " + std::string(usage)};
         }
-        number = *parsed;
+        number.Value = *parsed;
     }
     if (!TakeWord(arguments).empty()) {
         throw ConsoleError{"usage: " + std::string(usage)};
@@ -51,33 +58,46 @@ std::array<std::uint32_t, count> Numbers(std::string_view arguments, std::string
     return numbers;
 }
 
-bridge::RegisterAddress Address(std::uint32_t number) {
-    if (number > wire::kMaxAddress) {
-        throw ConsoleError{"address out of range: " + std::to_string(number)};
+bridge::RegisterAddress Address(const Number& number) {
+    if (number.Value > wire::kMaxAddress) {
+        throw ConsoleError{"address out of range: " + std::string(number.Typed)};
     }
-    return static_cast<bridge::RegisterAddress>(number);
+    return static_cast<bridge::RegisterAddress>(number.Value);
 }
 
-std::uint8_t Byte(std::uint32_t number) {
-    if (number > wire::kMaxByte) {
-        throw ConsoleError{"byte out of range: " + std::to_string(number)};
+std::uint8_t Byte(const Number& number) {
+    if (number.Value > wire::kMaxByte) {
+        throw ConsoleError{"byte out of range: " + std::string(number.Typed)};
     }
-    return static_cast<std::uint8_t>(number);
+    return static_cast<std::uint8_t>(number.Value);
+}
+
+std::chrono::milliseconds Milliseconds(const Number& number) {
+    return std::chrono::milliseconds(number.Value);
+}
+
+// Commands are taken in either case, as the protocol's words are.
+std::string LowerCase(std::string_view word) {
+    std::string lower(word);
+    std::ranges::transform(lower, lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
 }
 
 } // namespace
 
 KernelConsole::Outcome KernelConsole::Execute(std::string_view line) {
     auto arguments = line;
-    const auto command = TakeWord(arguments);
-    if (command.empty() || command.front() == '#') {
+    const auto typed = TakeWord(arguments);
+    if (typed.empty() || typed.front() == '#') {
         return Outcome::Continue;
     }
+    const auto command = LowerCase(typed);
     if (command == "quit") {
         return Outcome::Quit;
     }
     try {
-        Run(command, arguments);
+        Run(command, typed, arguments);
     } catch (const ConsoleError& error) {
         PrintLine({.Kind = LineKind::Error, .Text = error.Reason});
     } catch (const KernelError& error) {
@@ -95,7 +115,8 @@ void KernelConsole::PrintInterrupts() {
     }
 }
 
-void KernelConsole::Run(std::string_view command, std::string_view arguments) {
+void KernelConsole::Run(std::string_view command, std::string_view typed,
+                        std::string_view arguments) {
     if (command == "start" || command == "stop") {
         Numbers<0>(arguments, command);
         command == "start" ? kernel_.Start() : kernel_.Stop();
@@ -103,14 +124,14 @@ void KernelConsole::Run(std::string_view command, std::string_view arguments) {
     } else if (command == "read") {
         const auto [address] = Numbers<1>(arguments, "read <addr>");
         const auto value = kernel_.Read(Address(address));
-        PrintLine({.Kind = LineKind::Value, .Address = address, .Byte = value});
+        PrintLine({.Kind = LineKind::Value, .Address = address.Value, .Byte = value});
     } else if (command == "write") {
         const auto [address, byte] = Numbers<2>(arguments, "write <addr> <byte>");
         kernel_.Write(Address(address), Byte(byte));
         PrintLine({.Kind = LineKind::Ok});
     } else if (command == "wait-irq") {
         const auto [milliseconds] = Numbers<1>(arguments, "wait-irq <ms>");
-        const auto vector = kernel_.WaitForInterrupt(std::chrono::milliseconds(milliseconds));
+        const auto vector = kernel_.WaitForInterrupt(Milliseconds(milliseconds));
         if (vector) {
             PrintInterrupt(*vector);
         } else {
@@ -118,12 +139,12 @@ void KernelConsole::Run(std::string_view command, std::string_view arguments) {
         }
     } else if (command == "sleep") {
         const auto [milliseconds] = Numbers<1>(arguments, "sleep <ms>");
-        Sleep(std::chrono::milliseconds(milliseconds));
+        Sleep(Milliseconds(milliseconds));
     } else if (command == "help") {
         Numbers<0>(arguments, command);
         out_ << kHelp << std::endl;
     } else {
-        throw ConsoleError{"unknown command: " + std::string(command) + " (try help)"};
+        throw ConsoleError{"unknown command: " + std::string(typed) + " (try help)"};
     }
 }
 

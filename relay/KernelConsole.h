@@ -9,8 +9,9 @@
 //   help                    the list of commands
 //   quit                    ends the console
 //
-// Numbers are decimal or 0x-prefixed hexadecimal. A refusal prints ERR <reason>. Blank lines and
-// lines that start with '#' are skipped. Interrupts are printed as IRQ <vector> while the
+// Commands are case-blind. Numbers are decimal or 0x-prefixed hexadecimal. A refusal prints
+// ERR <reason>, which repeats a number as it was typed. Blank lines and lines that start with
+// '#' are skipped. Interrupts are printed as IRQ <vector> while the
 // console waits: wait-irq takes the oldest one not yet printed, sleep prints all that arrive,
 // and so does the wait for the next command (PrintInterrupts).
 
@@ -33,7 +34,8 @@ public:
     void PrintInterrupts();
 
 private:
-    void Run(std::string_view command, std::string_view arguments);
+    // command: the first word in lower case; typed: as it was typed.
+    void Run(std::string_view command, std::string_view typed, std::string_view arguments);
     void Sleep(std::chrono::milliseconds duration);
     void PrintLine(const wire::Message& message);
     void PrintInterrupt(bridge::InterruptVector vector);

@@ -46,34 +46,38 @@ protected:
         });
     }
 
+    // Runs the script from a file to its end; what the console printed.
+    std::string RunScript(const char* text) {
+        QTemporaryFile script;
+        EXPECT_TRUE(script.open());
+        script.write(text);
+        script.close();
+        console.setArguments({script.fileName()});
+        console.start();
+        EXPECT_TRUE(ServeUntilFinished());
+        EXPECT_EQ(console.exitCode(), 0);
+        return console.readAllStandardOutput().toStdString();
+    }
+
     std::string output;
 };
 
 TEST_F(KernelConsoleTest, AScriptFileGetsOneLineForEachResult) {
-    QTemporaryFile script;
-    ASSERT_TRUE(script.open());
-    script.write("# the panel's ports\n"
-                 "start\n"
-                 "read 0xFFFFD1\n"
-                 "\n"
-                 "write 0xFFFFD3 64\n"
-                 "wait-irq 5000\n"
-                 "wait-irq 10\n"
-                 "read 0xFFFFD5\n"
-                 "write 0xFFFFD3 256\n"
-                 "read\n"
-                 "bogus\n"
-                 "quit\n"
-                 "read 0xFFFFD1\n");
-    script.close();
     events.OnKernelStarted = [&] { device.RequestInterrupt(14); };
 
-    console.setArguments({script.fileName()});
-    console.start();
-
-    ASSERT_TRUE(ServeUntilFinished());
-    EXPECT_EQ(console.exitCode(), 0);
-    EXPECT_EQ(console.readAllStandardOutput().toStdString(),
+    EXPECT_EQ(RunScript("# the panel's ports\n"
+                        "start\n"
+                        "read 0xFFFFD1\n"
+                        "\n"
+                        "write 0xFFFFD3 64\n"
+                        "wait-irq 5000\n"
+                        "wait-irq 10\n"
+                        "read 0xFFFFD5\n"
+                        "write 0xFFFFD3 256\n"
+                        "read\n"
+                        "bogus\n"
+                        "quit\n"
+                        "read 0xFFFFD1\n"),
               "OK\n"
               "VALUE 0xFFFFD1 0xEF\n"
               "OK\n"
@@ -85,6 +89,25 @@ TEST_F(KernelConsoleTest, AScriptFileGetsOneLineForEachResult) {
               "ERR unknown command: bogus (try help)\n");
     EXPECT_EQ(events.Events[1], "read 0xFFFFD1 (1)");
     EXPECT_EQ(events.Events[2], "write 0xFFFFD3 0x40 (1)");
+}
+
+TEST_F(KernelConsoleTest, CommandsAreCaseBlindAndRefusalsRepeatNumbersAsTyped) {
+    EXPECT_EQ(RunScript("START\n"
+                        "Read 0xFFFFD1\n"
+                        "READ 0x1000000\n"
+                        "read 16777216\n"
+                        "WRITE 0xFFFFD3 0x100\n"
+                        "Wait-IRQ 0\n"
+                        "Bogus\n"
+                        "QUIT\n"
+                        "read 0xFFFFD1\n"),
+              "OK\n"
+              "VALUE 0xFFFFD1 0xEF\n"
+              "ERR address out of range: 0x1000000\n"
+              "ERR address out of range: 16777216\n"
+              "ERR byte out of range: 0x100\n"
+              "NO IRQ\n"
+              "ERR unknown command: Bogus (try help)\n");
 }
 
 TEST_F(KernelConsoleTest, AtATerminalInterruptsArePrintedAsTheyArrive) {
