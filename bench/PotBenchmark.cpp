@@ -142,7 +142,7 @@ PotFigures MeasurePot() {
 
 void PrintLatency(const char* name, const bench::LatencyFigures& figures) {
     std::printf("  %-34s median %7.1f us   p99 %7.1f us   (%zu reads)\n", name,
-                figures.MedianMicroseconds, figures.P99Microseconds, figures.Count);
+                figures.Microseconds.Median, figures.Microseconds.P99, figures.Count);
 }
 
 } // namespace
@@ -167,10 +167,10 @@ int main(int argc, char* argv[]) {
     std::printf("register read 0xFFFFE8, kernel to device and back:\n");
     PrintLatency("bare device (floor)", floor);
     PrintLatency("pot window", pot.Reads.Latency);
-    if (floor.MedianMicroseconds > 0) {
+    if (floor.Microseconds.Median > 0) {
         std::printf("  pot / floor: median %.2f x, p99 %.2f x\n",
-                    pot.Reads.Latency.MedianMicroseconds / floor.MedianMicroseconds,
-                    pot.Reads.Latency.P99Microseconds / floor.P99Microseconds);
+                    pot.Reads.Latency.Microseconds.Median / floor.Microseconds.Median,
+                    pot.Reads.Latency.Microseconds.P99 / floor.Microseconds.P99);
     }
     return 0;
 }
