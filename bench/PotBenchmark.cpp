@@ -2,8 +2,11 @@
 //
 // The pot window runs in this process on the real RelayBridge and a private relay, offscreen;
 // the kernel is a blocking client on a thread of its own. CPU is that of the window's thread
-// alone, per second of wall time. The read floor is the same read answered by a device that
-// does nothing but answer. Prints figures; never fails.
+// alone, per second of wall time. The read floor is the same read answered, on a relay of its
+// own, by a device that does nothing but answer, served by an event loop on a thread of its own.
+// The floor and the pot read in turns, so that a change in the machine's load falls on both
+// alike; the floor's kernel reads from the window's thread, so the pot's timer neither runs nor
+// delays a read meanwhile. Prints figures; never fails.
 #include "bench/PotReadLatency.h"
 #include "bridge/RelayBridge.h"
 #include "pot/core/Pot.h"
@@ -17,8 +20,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <functional>
+#include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -26,9 +34,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr bridge::RegisterAddress AdcControlStatus = 0xFFFFE8;
+constexpr std::uint8_t AdcAnswer = 0x8C;
 constexpr int FastestSpeed = 6;
+constexpr std::chrono::milliseconds Settle{500};
 constexpr std::chrono::seconds IdleRun{10};
 constexpr std::chrono::seconds ReadRun{5};
+constexpr int ReadTurns = 10;
+constexpr std::chrono::milliseconds ReadTurn = std::chrono::milliseconds(ReadRun) / ReadTurns;
 constexpr int WarmUpReads = 500;
 
 double ThreadCpuSeconds() {
@@ -44,28 +56,23 @@ void ServeFor(std::chrono::milliseconds duration) {
     loop.exec();
 }
 
-// Runs the kernel's reads on a thread of their own while this thread serves the device, and
-// measures this thread's CPU meanwhile.
-struct ReadRunFigures {
-    bench::LatencyFigures Latency;
-    double CpuShare = 0;
-    double ReadsPerSecond = 0;
+// This thread's CPU time and the wall time over one or more stretches of work.
+struct Usage {
+    double CpuSeconds = 0;
+    double WallSeconds = 0;
+
+    void Add(const Usage& stretch) {
+        CpuSeconds += stretch.CpuSeconds;
+        WallSeconds += stretch.WallSeconds;
+    }
 };
 
-ReadRunFigures RunReads(relay::KernelClient& kernel, bridge::RegisterAddress address,
-                        std::chrono::seconds duration) {
-    bench::LatencySamples samples;
+// Runs work on a thread of its own while this thread serves its event loop; returns this
+// thread's CPU and the wall time meanwhile.
+Usage ServeWhile(const std::function<void()>& work) {
     QEventLoop loop;
     std::thread worker([&] {
-        for (int i = 0; i < WarmUpReads; ++i) {
-            kernel.Read(address);
-        }
-        const auto end = Clock::now() + duration;
-        while (Clock::now() < end) {
-            const auto start = Clock::now();
-            kernel.Read(address);
-            samples.Add(Clock::now() - start);
-        }
+        work();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     const double cpuStart = ThreadCpuSeconds();
@@ -74,7 +81,23 @@ ReadRunFigures RunReads(relay::KernelClient& kernel, bridge::RegisterAddress add
     const std::chrono::duration<double> wall = Clock::now() - wallStart;
     const double cpu = ThreadCpuSeconds() - cpuStart;
     worker.join();
-    return {samples.Figures(), cpu / wall.count(), samples.Count() / wall.count()};
+    return {cpu, wall.count()};
+}
+
+void WarmUp(relay::KernelClient& kernel) {
+    for (int i = 0; i < WarmUpReads; ++i) {
+        kernel.Read(AdcControlStatus);
+    }
+}
+
+// Reads the A/D converter for one turn, timing each read.
+void TimeReads(relay::KernelClient& kernel, bench::LatencySamples& samples) {
+    const auto end = Clock::now() + ReadTurn;
+    while (Clock::now() < end) {
+        const auto start = Clock::now();
+        kernel.Read(AdcControlStatus);
+        samples.Add(Clock::now() - start);
+    }
 }
 
 // A device that only answers: the floor of a read through relay and bridge.
@@ -82,7 +105,7 @@ class AnsweringDevice final : public bridge::DeviceBridgeEvents {
 public:
     explicit AnsweringDevice(bridge::DeviceBridge& bridge) : bridge_(bridge) {}
     void RegisterRead(bridge::RegisterAddress, std::int32_t) override {
-        bridge_.SetAccessValue(0x8C);
+        bridge_.SetAccessValue(AdcAnswer);
     }
     void RegisterWritten(bridge::RegisterAddress, std::int32_t) override {}
     void KernelStarted() override {}
@@ -92,57 +115,106 @@ private:
     bridge::DeviceBridge& bridge_;
 };
 
-bench::LatencyFigures MeasureFloor() {
-    testing_support::RelayProcess relay;
-    bridge::RelayBridge bridge("floor");
-    AnsweringDevice device(bridge);
-    bridge.SetEvents(&device);
-    bridge.Connect();
-    bridge.MapRegister(AdcControlStatus, 1);
-    relay::KernelClient kernel;
-    kernel.Start();
-    return RunReads(kernel, AdcControlStatus, ReadRun).Latency;
-}
+// The answering device on the relay that TRAMLEX_SOCKET names: connected and mapped once
+// constructed, and served by an event loop on a thread of its own until destroyed.
+class FloorDevice {
+public:
+    FloorDevice() : thread_([this] { Serve(); }) {
+        try {
+            loop_ = started_.get_future().get();
+        } catch (...) {
+            thread_.join();
+            throw;
+        }
+    }
+    FloorDevice(const FloorDevice&) = delete;
+    FloorDevice& operator=(const FloorDevice&) = delete;
+    ~FloorDevice() {
+        QMetaObject::invokeMethod(loop_, &QEventLoop::quit, Qt::QueuedConnection);
+        thread_.join();
+    }
 
-struct PotFigures {
-    double IdleCpuShare = 0;
-    long IdleTicks = 0;
-    ReadRunFigures Reads;
+private:
+    void Serve() {
+        QEventLoop loop; // first: it gives the thread the event dispatcher the bridge needs
+        bridge::RelayBridge bridge("floor");
+        AnsweringDevice device(bridge);
+        bridge.SetEvents(&device);
+        try {
+            bridge.Connect();
+            bridge.MapRegister(AdcControlStatus, 1);
+        } catch (...) {
+            started_.set_exception(std::current_exception());
+            return;
+        }
+        started_.set_value(&loop);
+        loop.exec();
+    }
+
+    std::promise<QEventLoop*> started_; // kept until the thread is joined: it sets it
+    std::thread thread_;
+    QEventLoop* loop_ = nullptr;
 };
 
-PotFigures MeasurePot() {
-    testing_support::RelayProcess relay;
-    bridge::RelayBridge bridge("vessora");
-    pot::Pot pot(bridge);
-    pot::PotWindow window(pot, bridge);
-    PotFigures figures;
-    if (!window.Load()) {
-        std::printf("the pot could not load on the relay\n");
-        return figures;
+// The floor: a private relay, the answering device and a started kernel.
+class Floor {
+public:
+    Floor() { kernel_.Start(); }
+    relay::KernelClient& Kernel() { return kernel_; }
+
+private:
+    testing_support::RelayProcess relay_;
+    FloorDevice device_;
+    relay::KernelClient kernel_{relay_.SocketPath()};
+};
+
+struct IdleFigures {
+    double CpuShare = 0;
+    long Ticks = 0;
+};
+
+// The pot window on a private relay, once loaded with the kernel running at the fastest speed.
+class PotRig {
+public:
+    PotRig() : pot_(bridge_), window_(pot_, bridge_) {}
+
+    bool Load() {
+        if (!window_.Load()) {
+            return false;
+        }
+        window_.show();
+        // The user's click on the speed slider's fast end: a 100 ms tick of 10 s each.
+        pot_.OnSlider1Click(FastestSpeed);
+        window_.Render();
+        kernel_.emplace(relay_.SocketPath());
+        kernel_->Start();
+        ServeFor(Settle);
+        return true;
     }
-    window.show();
-    // The user's click on the speed slider's fast end: a 100 ms tick of 10 s each.
-    pot.OnSlider1Click(FastestSpeed);
-    window.Render();
-    relay::KernelClient kernel;
-    kernel.Start();
-    ServeFor(std::chrono::milliseconds(500));
 
-    const double lastTimeStart = pot.State.LastTime;
-    const double cpuStart = ThreadCpuSeconds();
-    const auto wallStart = Clock::now();
-    ServeFor(IdleRun);
-    const std::chrono::duration<double> wall = Clock::now() - wallStart;
-    figures.IdleCpuShare = (ThreadCpuSeconds() - cpuStart) / wall.count();
-    figures.IdleTicks = std::lround((pot.State.LastTime - lastTimeStart) / 10.0);
+    IdleFigures MeasureIdle() {
+        const double lastTimeStart = pot_.State.LastTime;
+        const double cpuStart = ThreadCpuSeconds();
+        const auto wallStart = Clock::now();
+        ServeFor(IdleRun);
+        const std::chrono::duration<double> wall = Clock::now() - wallStart;
+        return {(ThreadCpuSeconds() - cpuStart) / wall.count(),
+                std::lround((pot_.State.LastTime - lastTimeStart) / 10.0)};
+    }
 
-    figures.Reads = RunReads(kernel, AdcControlStatus, ReadRun);
-    return figures;
-}
+    relay::KernelClient& Kernel() { return *kernel_; }
+
+private:
+    testing_support::RelayProcess relay_;
+    bridge::RelayBridge bridge_{"vessora"};
+    pot::Pot pot_;
+    pot::PotWindow window_;
+    std::optional<relay::KernelClient> kernel_; // once the pot is loaded
+};
 
 void PrintLatency(const char* name, const bench::LatencyFigures& figures) {
     std::printf("  %-34s median %7.1f us   p99 %7.1f us   (%zu reads)\n", name,
-                figures.MedianMicroseconds, figures.P99Microseconds, figures.Count);
+                figures.Microseconds.Median, figures.Microseconds.P99, figures.Count);
 }
 
 } // namespace
@@ -153,24 +225,43 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
 
-    const bench::LatencyFigures floor = MeasureFloor();
-    const PotFigures pot = MeasurePot();
+    Floor floor;
+    PotRig pot;
+    if (!pot.Load()) {
+        std::printf("the pot could not load on the relay\n");
+        return 0;
+    }
+    const IdleFigures idle = pot.MeasureIdle();
+
+    bench::LatencySamples floorSamples;
+    bench::LatencySamples potSamples;
+    Usage potReading;
+    WarmUp(floor.Kernel());
+    ServeWhile([&] { WarmUp(pot.Kernel()); });
+    for (int turn = 0; turn < ReadTurns; ++turn) {
+        TimeReads(floor.Kernel(), floorSamples);
+        potReading.Add(ServeWhile([&] { TimeReads(pot.Kernel(), potSamples); }));
+    }
+    const bench::LatencyFigures floorFigures = floorSamples.Figures();
+    const bench::LatencyFigures potFigures = potSamples.Figures();
 
     std::printf("vessora benchmark (platform %s, window in this process; CPU of its thread)\n",
                 qPrintable(QGuiApplication::platformName()));
     std::printf("  kernel running, 100 ms tick, fastest speed: %.2f %% of one core "
                 "(%ld ticks in %lld s)\n",
-                pot.IdleCpuShare * 100, pot.IdleTicks, static_cast<long long>(IdleRun.count()));
+                idle.CpuShare * 100, idle.Ticks, static_cast<long long>(IdleRun.count()));
     std::printf("  kernel reading the A/D converter in a tight loop: %.1f %% of one core, "
                 "%.0f reads/s\n",
-                pot.Reads.CpuShare * 100, pot.Reads.ReadsPerSecond);
-    std::printf("register read 0xFFFFE8, kernel to device and back:\n");
-    PrintLatency("bare device (floor)", floor);
-    PrintLatency("pot window", pot.Reads.Latency);
-    if (floor.MedianMicroseconds > 0) {
+                potReading.CpuSeconds / potReading.WallSeconds * 100,
+                static_cast<double>(potFigures.Count) / potReading.WallSeconds);
+    std::printf("register read 0xFFFFE8, kernel to device and back, in %d turns each:\n",
+                ReadTurns);
+    PrintLatency("bare device (floor)", floorFigures);
+    PrintLatency("pot window", potFigures);
+    if (floorFigures.Microseconds.Median > 0) {
         std::printf("  pot / floor: median %.2f x, p99 %.2f x\n",
-                    pot.Reads.Latency.MedianMicroseconds / floor.MedianMicroseconds,
-                    pot.Reads.Latency.P99Microseconds / floor.P99Microseconds);
+                    potFigures.Microseconds.Median / floorFigures.Microseconds.Median,
+                    potFigures.Microseconds.P99 / floorFigures.Microseconds.P99);
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Latency samples of register reads and their median and 99th percentile.
+// Latency samples of register reads, gathered over one or more runs, and their median and 99th
+// percentile (bench/Percentiles.h).
 
-#include <algorithm>
+#include "bench/Percentiles.h"
+
 #include <chrono>
 #include <cstddef>
 #include <vector>
@@ -9,8 +11,7 @@
 namespace bench {
 
 struct LatencyFigures {
-    double MedianMicroseconds = 0;
-    double P99Microseconds = 0;
+    LatencySummary Microseconds;
     std::size_t Count = 0;
 };
 
@@ -21,15 +22,7 @@ public:
     }
     std::size_t Count() const { return samples_.size(); }
 
-    LatencyFigures Figures() const {
-        if (samples_.empty()) {
-            return {};
-        }
-        std::vector<double> sorted = samples_;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t p99 = (sorted.size() * 99 + 99) / 100 - 1;
-        return {sorted[sorted.size() / 2], sorted[std::min(p99, sorted.size() - 1)], sorted.size()};
-    }
+    LatencyFigures Figures() const { return {Summarize(samples_), samples_.size()}; }
 
 private:
     std::vector<double> samples_;

@@ -5,6 +5,7 @@
 // Prints the median and 99th percentile per round trip, round trips per second and the ratio
 // of (b) to (a). Usage: relay_bench [round trips]
 
+#include "bench/Percentiles.h"
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
 #include "tests/support/RelayProcess.h"
@@ -41,8 +42,7 @@ constexpr std::string_view kPingLine = "READ 0xFFFFD1\n";
 constexpr std::chrono::seconds kDeviceStartTimeout{10};
 
 struct Figures {
-    double MedianMicroseconds;
-    double P99Microseconds;
+    bench::LatencySummary Microseconds;
     double PerSecond;
 };
 
@@ -62,11 +62,9 @@ public:
         seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    Figures Summary() {
-        std::sort(microseconds_.begin(), microseconds_.end());
-        const auto count = microseconds_.size();
-        return {microseconds_[count / 2], microseconds_[count * 99 / 100],
-                static_cast<double>(count) / seconds_};
+    Figures Summary() const {
+        return {bench::Summarize(microseconds_),
+                static_cast<double>(microseconds_.size()) / seconds_};
     }
 
 private:
@@ -76,7 +74,7 @@ private:
 
 void Print(const char* what, const Figures& figures) {
     std::printf("%-58s median %7.2f us   p99 %7.2f us   %9.0f per second\n", what,
-                figures.MedianMicroseconds, figures.P99Microseconds, figures.PerSecond);
+                figures.Microseconds.Median, figures.Microseconds.P99, figures.PerSecond);
 }
 
 // Reads one line into line, whatever its length up to the buffer; false at end of stream.
@@ -208,7 +206,7 @@ int main(int argc, char** argv) {
     Print("(a) bare ping-pong of one line, two processes", bareFigures);
     Print("(b) kernel -> relay -> RelayBridge device -> relay -> kernel", fullFigures);
     std::printf("ratio (b)/(a): median %.2f, p99 %.2f\n",
-                fullFigures.MedianMicroseconds / bareFigures.MedianMicroseconds,
-                fullFigures.P99Microseconds / bareFigures.P99Microseconds);
+                fullFigures.Microseconds.Median / bareFigures.Microseconds.Median,
+                fullFigures.Microseconds.P99 / bareFigures.Microseconds.P99);
     return 0;
 }
