@@ -40,6 +40,9 @@ protected:
     ~DeviceBridgeEvents() = default;
 };
 
+// The value both programs pass as MapRegister's second argument.
+inline constexpr std::int32_t MapRegisterFlag = 1;
+
 class DeviceBridge {
 public:
     DeviceBridge() = default;

@@ -24,13 +24,9 @@ std::string UsableName(std::string name) {
     if (name.empty()) {
         name = QCoreApplication::applicationName().toStdString();
     }
-    const auto isNameCharacter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '.' || c == '_' || c == '-';
-    };
-    std::replace_if(name.begin(), name.end(), std::not_fn(isNameCharacter), '_');
+    std::replace_if(name.begin(), name.end(), std::not_fn(wire::IsDeviceNameCharacter), '_');
     name.resize(std::min(name.size(), wire::kMaxNameLength));
-    return name.empty() ? kFallbackName : name;
+    return wire::IsDeviceName(name) ? name : kFallbackName;
 }
 
 bool IsEvent(LineKind kind) {

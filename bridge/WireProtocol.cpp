@@ -95,14 +95,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == y; });
 }
 
-bool IsNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '-';
-}
-
 ParseFault ReadName(std::string_view word, Message& message) {
-    if (word.empty() || word.size() > kMaxNameLength ||
-        !std::all_of(word.begin(), word.end(), IsNameCharacter)) {
+    if (!IsDeviceName(word)) {
         return ParseFault::BadName;
     }
     message.Text = word;
@@ -155,7 +149,7 @@ ParseFault ReadFields(const Form& form, std::string_view rest, Message& message)
     return TrimBlanks(rest).empty() ? ParseFault::None : ParseFault::WrongArguments;
 }
 
-std::string_view FaultText(ParseFault fault) {
+std::string FaultText(ParseFault fault) {
     switch (fault) {
     case ParseFault::None:
         return "no fault";
@@ -174,7 +168,8 @@ std::string_view FaultText(ParseFault fault) {
     case ParseFault::VectorOutOfRange:
         return "vector out of range";
     case ParseFault::BadName:
-        return "a name is 1 to 32 letters, digits, '.', '_' or '-'";
+        return "a name is 1 to " + std::to_string(kMaxNameLength) +
+               " letters, digits, '.', '_' or '-'";
     }
     return "unknown fault";
 }
@@ -228,6 +223,16 @@ void AppendField(std::string& out, Field field, const Message& message, std::siz
 }
 
 } // namespace
+
+bool IsDeviceNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+}
+
+bool IsDeviceName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxNameLength &&
+           std::all_of(name.begin(), name.end(), IsDeviceNameCharacter);
+}
 
 std::string AddressText(std::uint32_t address) {
     std::string text;

@@ -96,6 +96,10 @@ void AppendLine(std::string& out, const Message& message);
 // An address as lines carry it: "0xFFFFD1".
 std::string AddressText(std::uint32_t address);
 
+// A device's name is 1 to kMaxNameLength of these: A-Z a-z 0-9 . _ -
+bool IsDeviceNameCharacter(char c);
+bool IsDeviceName(std::string_view name);
+
 // A decimal or 0x-prefixed hexadecimal number of at most 32 bits.
 std::optional<std::uint32_t> ParseNumber(std::string_view text);
 

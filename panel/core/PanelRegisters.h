@@ -26,9 +26,6 @@ inline constexpr std::array<PanelRegister, 5> PanelRegisters = {
     PanelRegister::H8P4DDR, PanelRegister::H8P4DR,
 };
 
-// The second argument of every MapRegister call.
-inline constexpr std::int32_t MapRegisterFlag = 1;
-
 // Button codes on H8P2DR.
 inline constexpr std::int16_t IdleButton = 0xFF;
 inline constexpr std::int16_t StartButton = 0xEF;

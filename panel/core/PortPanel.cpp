@@ -10,7 +10,7 @@ PortPanel::PortPanel(bridge::DeviceBridge& bridge) : bridge_(bridge) {}
 void PortPanel::OnLoad() {
     bridge_.Connect();
     for (PanelRegister reg : PanelRegisters) {
-        bridge_.MapRegister(static_cast<bridge::RegisterAddress>(reg), MapRegisterFlag);
+        bridge_.MapRegister(static_cast<bridge::RegisterAddress>(reg), bridge::MapRegisterFlag);
     }
     SetPendingButton(IdleButton);
 }

@@ -6,7 +6,7 @@
 #include "panel/ui/FrameControl.h"
 #include "panel/ui/ImageControl.h"
 #include "panel/ui/PinmiraIcon.h"
-#include "panel/ui/Twips.h"
+#include "ui/Twips.h"
 
 #include <QFont>
 #include <QIcon>
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 
 namespace panel {
@@ -27,35 +28,35 @@ constexpr int DefaultFontPoints = 8;
 struct Control {
     const char* Name;
     const char* Caption;
-    TwipsRect Place;
+    QRect Place;
 };
 
-constexpr Control CmdStart{"cmdStart", "START", {3120, 360, 1095, 615}};
-constexpr Control CmdStop{"cmdStop", "STOP", {4440, 360, 1095, 615}};
-constexpr Control CmdExtension{"cmdExtension", "EXTENSION", {5760, 360, 1095, 615}};
-constexpr Control Frame1{"Frame1", "PORT", {240, 240, 2655, 2655}};
+constexpr Control CmdStart{"cmdStart", "START", ui::FromTwips(3120, 360, 1095, 615)};
+constexpr Control CmdStop{"cmdStop", "STOP", ui::FromTwips(4440, 360, 1095, 615)};
+constexpr Control CmdExtension{"cmdExtension", "EXTENSION", ui::FromTwips(5760, 360, 1095, 615)};
+constexpr Control Frame1{"Frame1", "PORT", ui::FromTwips(240, 240, 2655, 2655)};
 // Inside Frame1, placed from the frame's corner.
-constexpr Control Label6{"Label6", "H8P2DDR =", {120, 240, 1095, 375}};
-constexpr Control Label7{"Label7", "H8P2PCR =", {120, 720, 1095, 375}};
-constexpr Control Label8{"Label8", "H8P2DR   =", {120, 1200, 1095, 375}};
-constexpr Control Label9{"Label9", "H8P4DDR =", {120, 1680, 975, 375}};
-constexpr Control Label10{"Label10", "H8P4DR   =", {120, 2160, 1095, 375}};
+constexpr Control Label6{"Label6", "H8P2DDR =", ui::FromTwips(120, 240, 1095, 375)};
+constexpr Control Label7{"Label7", "H8P2PCR =", ui::FromTwips(120, 720, 1095, 375)};
+constexpr Control Label8{"Label8", "H8P2DR   =", ui::FromTwips(120, 1200, 1095, 375)};
+constexpr Control Label9{"Label9", "H8P4DDR =", ui::FromTwips(120, 1680, 975, 375)};
+constexpr Control Label10{"Label10", "H8P4DR   =", ui::FromTwips(120, 2160, 1095, 375)};
 // The value labels start as "not init"; the panel's state gives their text from then on.
-constexpr Control Label1{"Label1", "", {1440, 240, 1095, 255}};
-constexpr Control Label2{"Label2", "", {1440, 720, 975, 375}};
-constexpr Control Label3{"Label3", "", {1440, 1200, 975, 375}};
-constexpr Control Label4{"Label4", "", {1440, 1680, 855, 375}};
-constexpr Control Label5{"Label5", "", {1440, 2160, 735, 375}};
+constexpr Control Label1{"Label1", "", ui::FromTwips(1440, 240, 1095, 255)};
+constexpr Control Label2{"Label2", "", ui::FromTwips(1440, 720, 975, 375)};
+constexpr Control Label3{"Label3", "", ui::FromTwips(1440, 1200, 975, 375)};
+constexpr Control Label4{"Label4", "", ui::FromTwips(1440, 1680, 855, 375)};
+constexpr Control Label5{"Label5", "", ui::FromTwips(1440, 2160, 735, 375)};
 // Outside the frame again.
-constexpr Control Label11{"Label11", "LED1", {3480, 1560, 615, 255}};
-constexpr Control Label12{"Label12", "LED2", {4680, 1560, 615, 255}};
-constexpr Control Image1{"Image1", "", {3480, 1920, 450, 435}};
-constexpr Control Image2{"Image2", "", {4680, 1920, 450, 435}};
-constexpr Control DeviceControl1{"DeviceControl1", "", {6960, 0, 255, 255}};
+constexpr Control Label11{"Label11", "LED1", ui::FromTwips(3480, 1560, 615, 255)};
+constexpr Control Label12{"Label12", "LED2", ui::FromTwips(4680, 1560, 615, 255)};
+constexpr Control Image1{"Image1", "", ui::FromTwips(3480, 1920, 450, 435)};
+constexpr Control Image2{"Image2", "", ui::FromTwips(4680, 1920, 450, 435)};
+constexpr Control DeviceControl1{"DeviceControl1", "", ui::FromTwips(6960, 0, 255, 255)};
 
 template <typename Widget> Widget* Place(Widget* widget, const Control& control) {
     widget->setObjectName(QString::fromLatin1(control.Name));
-    widget->setGeometry(control.Place.ToPixels());
+    widget->setGeometry(control.Place);
     return widget;
 }
 
@@ -86,7 +87,7 @@ Form1::Form1(PortPanel& panel, bridge::DeviceBridge& bridge, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(Title));
     setWindowIcon(QIcon(QPixmap::fromImage(DrawPinmiraIcon())));
-    resize(ClientWidthTwips / TwipsPerPixel, ClientHeightTwips / TwipsPerPixel);
+    resize(ui::FromTwips(ClientWidthTwips, ClientHeightTwips));
     UseDefaultFontAtLayoutSize();
     CreateControls();
     Render();

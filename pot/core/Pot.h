@@ -57,7 +57,8 @@ public:
     // nothing.
     void OnSlider1Click(int position);
     void OnSlider2Click(int position);
-    // Mouse down and up on one of the six buttons; code is the mouse button (2 = right).
+    // Mouse down and up on one of the six buttons; code is the mouse button's code, of which only
+    // RightMouseButton latches.
     void OnButtonMouseDown(PanelButton button, std::int16_t code);
     void OnButtonMouseUp(PanelButton button, std::int16_t code);
 

@@ -10,8 +10,6 @@ namespace pot {
 
 namespace {
 
-constexpr std::int16_t RightMouseButton = 2;
-
 std::int16_t ButtonBitOf(PanelButton button) {
     switch (button) {
     case PanelButton::Command1:

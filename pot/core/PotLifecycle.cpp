@@ -71,7 +71,7 @@ bool Pot::ConnectAndMapRegisters() {
     try {
         bridge_.Connect();
         for (const PotRegister reg : PotRegisters) {
-            bridge_.MapRegister(static_cast<bridge::RegisterAddress>(reg), MapRegisterFlag);
+            bridge_.MapRegister(static_cast<bridge::RegisterAddress>(reg), bridge::MapRegisterFlag);
         }
     } catch (const bridge::BridgeError&) {
         // Shown as the refused-connection box; the failure's own text means nothing to the user.

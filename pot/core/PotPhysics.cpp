@@ -9,11 +9,9 @@ namespace pot {
 namespace {
 
 // The heat exchange with the room: a part that grows with the wetted wall, and one of the whole
-// outer surface. The circle constant is the rounded literal the model was tuned with.
-constexpr double ModelPi = 3.14159265358979;
+// outer surface.
 constexpr double WettedWallExchange = 3e-08;
 constexpr double OuterSurfaceExchange = 0.001;
-constexpr double WallHeight = 30;
 
 // Slow evaporation below boiling, per calorie and gram.
 constexpr double SlowEvaporation = 1e-13;

@@ -33,9 +33,6 @@ inline constexpr std::array<PotRegister, 14> PotRegisters = {
     PotRegister::AdcResultLow,    PotRegister::AdcControlStatus,
 };
 
-// The second argument of every MapRegister call.
-inline constexpr std::int32_t MapRegisterFlag = 1;
-
 // Interrupt vectors the pot requests.
 inline constexpr std::int16_t ButtonVector = 13;
 inline constexpr std::int16_t TopVector = 14;

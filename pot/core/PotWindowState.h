@@ -32,6 +32,8 @@ struct CaptionFont {
 // The six buttons worked with the mouse: the five front-panel buttons and the heater failure.
 enum class PanelButton { Command1, Command2, Command3, Command4, Command5, Command6 };
 inline constexpr int PanelButtonCount = 6;
+// The mouse-button code of the right button, the one that latches them.
+inline constexpr std::int16_t RightMouseButton = 2;
 
 // Progress bar range and value, single-precision as the control keeps them.
 struct ProgressBar {

@@ -5,7 +5,7 @@
 #include "pot/ui/PotControls.h"
 #include "pot/ui/PotFonts.h"
 #include "pot/ui/PotWidgets.h"
-#include "pot/ui/Twips.h"
+#include "ui/Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -30,47 +30,47 @@ constexpr int LevelBarPitch = 330;
 MouseButton* AddPanelButton(QWidget* frame, const char* name, const char* caption, int left,
                             int top) {
     return Place(new MouseButton(QString::fromUtf8(caption), frame), name,
-                 FromTwips(left, top, ButtonWidth, ButtonHeight));
+                 ui::FromTwips(left, top, ButtonWidth, ButtonHeight));
 }
 
 // Frame7: the temperature, its unit and the three markers, each standing over its caption.
 void BuildTemperatureDisplay(QWidget* display, PotWidgets& w) {
-    auto* frame7 = AddFrame(display, "Frame7", "", FromTwips(1050, 570, 2700, 1170));
+    auto* frame7 = AddFrame(display, "Frame7", "", ui::FromTwips(1050, 570, 2700, 1170));
     // The caption comes from the pot's state at the first render.
-    w.Temperature = AddLabel(frame7, "Temperature", "", FromTwips(60, 90, 1920, 750),
+    w.Temperature = AddLabel(frame7, "Temperature", "", ui::FromTwips(60, 90, 1920, 750),
                              Qt::AlignRight | Qt::AlignVCenter);
     w.Temperature->setFont(DisplayFont(TemperaturePointSize));
-    AddLabel(frame7, "Label3", "℃", FromTwips(2010, 240, 540, 510), Qt::AlignCenter)
+    AddLabel(frame7, "Label3", "℃", ui::FromTwips(2010, 240, 540, 510), Qt::AlignCenter)
         ->setFont(DisplayFont(DisplayCaptionPointSize));
     w.HighIndicator =
-        AddLabel(frame7, "HighIndicator", "▼", FromTwips(120, 870, 780, 240), Qt::AlignCenter);
+        AddLabel(frame7, "HighIndicator", "▼", ui::FromTwips(120, 870, 780, 240), Qt::AlignCenter);
     w.EcoIndicator =
-        AddLabel(frame7, "EcoIndicator", "▼", FromTwips(990, 870, 780, 240), Qt::AlignCenter);
+        AddLabel(frame7, "EcoIndicator", "▼", ui::FromTwips(990, 870, 780, 240), Qt::AlignCenter);
     w.MilkIndicator =
-        AddLabel(frame7, "MilkIndicator", "▼", FromTwips(1860, 870, 780, 240), Qt::AlignCenter);
-    AddLabel(display, "LabelHigh", "高温", FromTwips(1170, 1770, 780, 270), Qt::AlignCenter);
-    AddLabel(display, "LabelEco", "節約", FromTwips(2040, 1770, 780, 270), Qt::AlignCenter);
-    AddLabel(display, "LabelMilk", "ミルク", FromTwips(2910, 1770, 780, 270), Qt::AlignCenter);
+        AddLabel(frame7, "MilkIndicator", "▼", ui::FromTwips(1860, 870, 780, 240), Qt::AlignCenter);
+    AddLabel(display, "LabelHigh", "高温", ui::FromTwips(1170, 1770, 780, 270), Qt::AlignCenter);
+    AddLabel(display, "LabelEco", "節約", ui::FromTwips(2040, 1770, 780, 270), Qt::AlignCenter);
+    AddLabel(display, "LabelMilk", "ミルク", ui::FromTwips(2910, 1770, 780, 270), Qt::AlignCenter);
 }
 
 // Frame6 "水位": the four level bars in a column, 0 at the bottom.
 void BuildLevelBars(QWidget* display, PotWidgets& w) {
-    auto* frame6 = AddFrame(display, "Frame6", "水位", FromTwips(3930, 300, 1200, 1770));
+    auto* frame6 = AddFrame(display, "Frame6", "水位", ui::FromTwips(3930, 300, 1200, 1770));
     for (int i = 0; i < static_cast<int>(w.WaterLevelIndicator.size()); ++i) {
         const QByteArray name = "WaterLevelIndicator" + QByteArray::number(i);
         w.WaterLevelIndicator[i] =
             AddLamp(frame6, name.constData(), "",
-                    FromTwips(LevelBarLeft, LowestLevelBarTop - i * LevelBarPitch, LevelBarSize,
-                              LevelBarSize));
+                    ui::FromTwips(LevelBarLeft, LowestLevelBarTop - i * LevelBarPitch, LevelBarSize,
+                                  LevelBarSize));
     }
 }
 
 // Frame3: the pot's display between the button columns.
 void BuildDisplay(QWidget* panel, PotWidgets& w) {
-    auto* frame3 = AddFrame(panel, "Frame3", "", FromTwips(1815, 240, 5265, 2190));
-    w.Boil = AddLamp(frame3, "Boil", "沸騰", FromTwips(1320, 150, 960, 330));
-    w.KeepWarm = AddLamp(frame3, "KeepWarm", "保温", FromTwips(2400, 150, 960, 330));
-    AddLabel(frame3, "Label1", "温度", FromTwips(120, 870, 870, 480), Qt::AlignCenter)
+    auto* frame3 = AddFrame(panel, "Frame3", "", ui::FromTwips(1815, 240, 5265, 2190));
+    w.Boil = AddLamp(frame3, "Boil", "沸騰", ui::FromTwips(1320, 150, 960, 330));
+    w.KeepWarm = AddLamp(frame3, "KeepWarm", "保温", ui::FromTwips(2400, 150, 960, 330));
+    AddLabel(frame3, "Label1", "温度", ui::FromTwips(120, 870, 870, 480), Qt::AlignCenter)
         ->setFont(DisplayFont(DisplayCaptionPointSize));
     BuildTemperatureDisplay(frame3, w);
     BuildLevelBars(frame3, w);
@@ -79,7 +79,7 @@ void BuildDisplay(QWidget* panel, PotWidgets& w) {
 } // namespace
 
 void BuildFrontPanel(QWidget* form, PotWidgets& w) {
-    auto* frame2 = AddFrame(form, "Frame2", "操作パネル", FromTwips(0, 0, 8895, 3015));
+    auto* frame2 = AddFrame(form, "Frame2", "操作パネル", ui::FromTwips(0, 0, 8895, 3015));
     auto& buttons = w.PanelButtons;
     buttons[static_cast<int>(PanelButton::Command1)] =
         AddPanelButton(frame2, "Command1", "沸騰", LeftColumn, FirstRow);
@@ -93,10 +93,10 @@ void BuildFrontPanel(QWidget* form, PotWidgets& w) {
         AddPanelButton(frame2, "Command5", "保温設定", 3660, BottomRow);
     BuildDisplay(frame2, w);
     w.LockIndicator = AddLamp(frame2, "LockIndicator", "ロック",
-                              FromTwips(RightColumn, ThirdRow, ButtonWidth, ButtonHeight));
+                              ui::FromTwips(RightColumn, ThirdRow, ButtonWidth, ButtonHeight));
     w.Warning =
         AddLabel(frame2, "Warning", "警告",
-                 FromTwips(RightColumn, BottomRow, ButtonWidth, ButtonHeight), Qt::AlignCenter);
+                 ui::FromTwips(RightColumn, BottomRow, ButtonWidth, ButtonHeight), Qt::AlignCenter);
     QPalette warning = w.Warning->palette();
     warning.setColor(QPalette::Window, Qt::red);
     warning.setColor(QPalette::WindowText, warning.color(QPalette::HighlightedText));

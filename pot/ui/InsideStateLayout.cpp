@@ -6,7 +6,7 @@
 #include "pot/ui/MouseButton.h"
 #include "pot/ui/PotControls.h"
 #include "pot/ui/PotWidgets.h"
-#include "pot/ui/Twips.h"
+#include "ui/Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -51,9 +51,10 @@ constexpr int SliderPositions = 6; // positions 0 to 6
 QLabel* AddReadOut(QWidget* frame, int line, const char* captionName, const char* caption,
                    const char* readOutName) {
     const int top = FirstLineTop + line * LinePitch;
-    AddLabel(frame, captionName, caption, FromTwips(CaptionLeft, top, CaptionWidth, LineHeight));
+    AddLabel(frame, captionName, caption,
+             ui::FromTwips(CaptionLeft, top, CaptionWidth, LineHeight));
     QLabel* readOut =
-        AddLabel(frame, readOutName, "", FromTwips(ReadOutLeft, top, ReadOutWidth, LineHeight));
+        AddLabel(frame, readOutName, "", ui::FromTwips(ReadOutLeft, top, ReadOutWidth, LineHeight));
     readOut->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return readOut;
 }
@@ -62,25 +63,25 @@ QLabel* AddReadOut(QWidget* frame, int line, const char* captionName, const char
 void BuildSensorLamps(QWidget* frame4, PotWidgets& w) {
     constexpr std::array<const char*, 5> captions = {"第1", "第2", "第3", "第4", "満水"};
     auto* frame5 = AddFrame(frame4, "Frame5", "水位センサ",
-                            FromTwips(LampFramesLeft, 210, LampFramesWidth, 780));
+                            ui::FromTwips(LampFramesLeft, 210, LampFramesWidth, 780));
     for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
         const QByteArray name = "Check_WaterLevel" + QByteArray::number(i);
         w.Check_WaterLevel[i] = AddLamp(frame5, name.constData(), captions[i],
-                                        FromTwips(SensorLampLeft + i * SensorLampPitch,
-                                                  SensorLampTop, SensorLampWidth, LampHeight));
+                                        ui::FromTwips(SensorLampLeft + i * SensorLampPitch,
+                                                      SensorLampTop, SensorLampWidth, LampHeight));
     }
 }
 
 LampLabel* AddStateLamp(QWidget* frame8, const char* name, const char* caption, int column,
                         int row) {
     return AddLamp(frame8, name, caption,
-                   FromTwips(StateColumns[column], StateRows[row], StateLampWidth, LampHeight));
+                   ui::FromTwips(StateColumns[column], StateRows[row], StateLampWidth, LampHeight));
 }
 
 // Frame8: the six state lamps in three columns of two, and the heater-failure button.
 void BuildStateLamps(QWidget* frame4, PotWidgets& w) {
     auto* frame8 =
-        AddFrame(frame4, "Frame8", "", FromTwips(LampFramesLeft, 1050, LampFramesWidth, 1290));
+        AddFrame(frame4, "Frame8", "", ui::FromTwips(LampFramesLeft, 1050, LampFramesWidth, 1290));
     w.Label_WaterSupply = AddStateLamp(frame8, "Label_WaterSupply", "給水中", 0, 0);
     w.Check_SupplyOut = AddStateLamp(frame8, "Check_SupplyOut", "給湯中", 0, 1);
     w.Check_HeaterPowerSupply = AddStateLamp(frame8, "Check_HeaterPowerSupply", "ヒータ電源", 1, 0);
@@ -89,12 +90,12 @@ void BuildStateLamps(QWidget* frame4, PotWidgets& w) {
     w.Check_Lock = AddStateLamp(frame8, "Check_Lock", "ふたロック", 2, 1);
     w.PanelButtons[static_cast<int>(PanelButton::Command6)] =
         Place(new MouseButton(QString::fromUtf8("ヒータ故障"), frame8), "Command6",
-              FromTwips(StateColumns[1], 870, StateLampWidth, 360));
+              ui::FromTwips(StateColumns[1], 870, StateLampWidth, 360));
 }
 
 ClickSlider* AddSlider(QWidget* frame4, const char* name, int top) {
     auto* slider = Place(new ClickSlider(frame4), name,
-                         FromTwips(ControlsLeft, top, ControlsWidth, SliderHeight));
+                         ui::FromTwips(ControlsLeft, top, ControlsWidth, SliderHeight));
     slider->setRange(0, SliderPositions);
     return slider;
 }
@@ -102,25 +103,25 @@ ClickSlider* AddSlider(QWidget* frame4, const char* name, int top) {
 // The evaporation slider above the speed slider, whose ends are captioned, and the reset button.
 void BuildSimulationControls(QWidget* frame4, PotWidgets& w) {
     AddLabel(frame4, "Label6", "蒸発",
-             FromTwips(ControlsLeft, 240, SliderCaptionWidth, SliderCaptionHeight));
+             ui::FromTwips(ControlsLeft, 240, SliderCaptionWidth, SliderCaptionHeight));
     w.Slider2 = AddSlider(frame4, "Slider2", 480);
     AddLabel(frame4, "Label5", "速度",
-             FromTwips(ControlsLeft, 900, SliderCaptionWidth, SliderCaptionHeight));
+             ui::FromTwips(ControlsLeft, 900, SliderCaptionWidth, SliderCaptionHeight));
     w.Slider1 = AddSlider(frame4, "Slider1", 1140);
     AddLabel(frame4, "Label2", "slow",
-             FromTwips(ControlsLeft, 1530, SliderEndWidth, SliderEndHeight));
+             ui::FromTwips(ControlsLeft, 1530, SliderEndWidth, SliderEndHeight));
     AddLabel(frame4, "Label9", "fast",
-             FromTwips(ControlsLeft + ControlsWidth - SliderEndWidth, 1530, SliderEndWidth,
-                       SliderEndHeight),
+             ui::FromTwips(ControlsLeft + ControlsWidth - SliderEndWidth, 1530, SliderEndWidth,
+                           SliderEndHeight),
              Qt::AlignRight | Qt::AlignVCenter);
     w.Command7 = Place(new QPushButton(QString::fromUtf8("内部状態リセット"), frame4), "Command7",
-                       FromTwips(ControlsLeft, 1860, ControlsWidth, SliderHeight));
+                       ui::FromTwips(ControlsLeft, 1860, ControlsWidth, SliderHeight));
 }
 
 } // namespace
 
 void BuildInsideState(QWidget* form, PotWidgets& w) {
-    auto* frame4 = AddFrame(form, "Frame4", "ポット内部状態", FromTwips(0, 3120, 8895, 2415));
+    auto* frame4 = AddFrame(form, "Frame4", "ポット内部状態", ui::FromTwips(0, 3120, 8895, 2415));
     w.Label_WaterQuantity = AddReadOut(frame4, 0, "水位", "水位", "Label_WaterQuantity");
     w.Label_LastTime = AddReadOut(frame4, 1, "Label4", "経過時間", "Label_LastTime");
     w.Label_Temperature = AddReadOut(frame4, 2, "Label8", "温度", "Label_Temperature");

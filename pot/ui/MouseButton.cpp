@@ -7,7 +7,6 @@ namespace pot {
 namespace {
 
 constexpr int LeftCode = 1;
-constexpr int RightCode = 2;
 constexpr int MiddleCode = 4;
 constexpr int NoCode = 0;
 
@@ -16,7 +15,7 @@ int MouseButtonCode(Qt::MouseButton button) {
     case Qt::LeftButton:
         return LeftCode;
     case Qt::RightButton:
-        return RightCode;
+        return RightMouseButton;
     case Qt::MiddleButton:
         return MiddleCode;
     default:

@@ -6,6 +6,7 @@
 #include "pot/ui/MouseButton.h"
 #include "pot/ui/PotFonts.h"
 #include "pot/ui/pictures/PotPictures.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,7 +20,7 @@ namespace pot {
 
 namespace {
 
-constexpr QSize ClientArea(845, 398); // 12675 × 5970 twips
+constexpr QSize ClientArea = ui::FromTwips(12675, 5970);
 
 } // namespace
 

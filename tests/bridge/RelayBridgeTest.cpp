@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace bridge_tests {
@@ -255,6 +256,16 @@ TEST_F(RelayBridgeTest, EventsWaitWhileAHandlerRunsANestedEventLoop) {
     EXPECT_THAT(seenInside, ElementsAre("write 0xFFFFD3 0x01 (1)"));
     EXPECT_THAT(events.Events, ElementsAre("write 0xFFFFD3 0x01 (1)", "write 0xFFFFD3 0x02 (1)",
                                            "write 0xFFFFD3 0x03 (1)"));
+}
+
+TEST(RelayBridgeNameTest, AnUnusableDeviceNameIsMadeOneTheRelayAccepts) {
+    testing_support::RelayProcess relay;
+    const std::array<std::string, 4> names{"pot panel", "ポット", std::string(40, 'n'), ""};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        bridge::RelayBridge device(name);
+        EXPECT_NO_THROW(device.Connect());
+    }
 }
 
 TEST(ScriptedRelayBridgeTest, ConnectIsRefusedWhenTheRelayRefusesTheGreetingOrStaysSilent) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <string>
 
 namespace bridge_tests {
 namespace {
@@ -167,6 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "HELLO DEVICE <name> | HELLO KERNEL: a name is 1 to 32 letters, digits, '.', "
                    "'_' or '-'"}),
     [](const auto& info) { return info.param.Name; });
+
+TEST(WireProtocolTest, ADeviceNameIsOneTo32LettersDigitsDotsUnderscoresOrHyphens) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        bool Valid;
+    };
+    const std::array cases{
+        Case{"every kind of character", "Az09._-", true},
+        Case{"longest", std::string(wire::kMaxNameLength, 'n'), true},
+        Case{"empty", "", false},
+        Case{"one too long", std::string(wire::kMaxNameLength + 1, 'n'), false},
+        Case{"blank inside", "pot panel", false},
+        Case{"other punctuation", "pot/panel", false},
+        Case{"not ASCII", "ポット", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(wire::IsDeviceName(row.Text), row.Valid);
+    }
+}
 
 TEST(WireProtocolTest, LinesAreSentUpperCaseWithSixAndTwoHexDigits) {
     EXPECT_EQ(Line({.Kind = LineKind::DeviceRead, .Address = 0xFEE001, .Tag = 42}),

@@ -53,6 +53,13 @@ TEST(PotPhysicsHelpers, MinOfAndMaxOfReturnTheFirstOnATie) {
     EXPECT_TRUE(std::signbit(pot::MaxOf(-0.0, 0.0)));
 }
 
+// The area and capacity are worked out from the pot's shape; every figure of the physics was
+// pinned with these exact doubles.
+TEST(PotConstants, AreaAndCapacityAreTheDoublesThePhysicsWerePinnedWith) {
+    EXPECT_EQ(pot::PotArea, 452.38934211692975);
+    EXPECT_EQ(pot::PotCapacity, 13571.680263507893);
+}
+
 TEST_F(PotPhysics, ResetLeavesTheEmptyVesselAtRoomTemperatureWithWater) {
     EXPECT_EQ(pot.State.HeatQuantity, EmptyPotHeat);
     EXPECT_EQ(pot.GetTemperature(), 293.65);
