@@ -142,7 +142,7 @@ private:
         bridge.SetEvents(&device);
         try {
             bridge.Connect();
-            bridge.MapRegister(AdcControlStatus, 1);
+            bridge.MapRegister(AdcControlStatus, bridge::MapRegisterFlag);
         } catch (...) {
             started_.set_exception(std::current_exception());
             return;

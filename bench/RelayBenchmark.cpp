@@ -142,7 +142,7 @@ private:
     events.Bridge = &device;
     device.SetEvents(&events);
     device.Connect();
-    device.MapRegister(kPort2Data, 1);
+    device.MapRegister(kPort2Data, bridge::MapRegisterFlag);
     std::exit(application.exec());
 }
 
