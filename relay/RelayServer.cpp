@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
+#include <string>
 #include <sys/epoll.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
@@ -17,7 +18,10 @@ constexpr int kEventBatch = 64;
 constexpr std::uint32_t kReadable = EPOLLIN | EPOLLRDHUP;
 constexpr std::uint32_t kWritable = EPOLLOUT;
 constexpr std::uint32_t kHangUp = EPOLLHUP;
-constexpr std::string_view kLineTooLong = "line too long: at most 255 characters and a newline";
+// kMaxLineLength counts the newline.
+const std::string kLineTooLong = "line too long: at most " +
+                                 std::to_string(wire::kMaxLineLength - 1) +
+                                 " characters and a newline";
 
 void Register(int epoll, int fd, std::uint32_t events) {
     epoll_event entry{.events = events, .data = {.fd = fd}};
