@@ -17,7 +17,7 @@ namespace {
 constexpr int kEventBatch = 64;
 constexpr std::uint32_t kReadable = EPOLLIN | EPOLLRDHUP;
 constexpr std::uint32_t kWritable = EPOLLOUT;
-constexpr std::uint32_t kHangUp = EPOLLHUP;
+constexpr std::uint32_t kHangUp = EPOLLHUP | EPOLLERR; // reported whatever epoll is asked for
 // kMaxLineLength counts the newline.
 const std::string kLineTooLong = "line too long: at most " +
                                  std::to_string(wire::kMaxLineLength - 1) +
@@ -138,9 +138,10 @@ void RelayServer::Handle(const epoll_event& event, Clock::time_point now) {
     if ((event.events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && !connection.Doomed) {
         ReadFrom(fd, connection, now);
     }
-    if ((event.events & kHangUp) != 0 && connection.Ended) {
-        // Gone for good, and all it sent is read: a kernel whose read is in flight leaves now
-        // instead of when the read ends.
+    if ((event.events & kHangUp) != 0 && (router_.IsWaiting(fd) || !connection.TakesInput())) {
+        // Gone for good, and nothing more of what it sent will be served: the relay reads no
+        // more of it, or its lines wait behind a read in flight, which it leaves now instead of
+        // when the read ends, dropping them.
         Doom(fd, connection);
     }
 }
@@ -295,23 +296,18 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
     Watch(client, connection);
 }
 
-// Watches for input while the client may send and there is room for it, for room to send
-// while the socket is full, and for the hang-up of a client that ended its side and still
-// waits for something (a kernel whose read is in flight).
+// Watches for input while the client may send and there is room for it, and for room to send
+// while the socket is full. A client stays in the set until it is dropped, asked for nothing
+// when neither holds: epoll still reports its hang-up, so one that leaves is seen at once,
+// however full its buffer, while a client that only ended its side wakes nobody.
 void RelayServer::Watch(ClientId client, Connection& connection) {
-    const bool reading =
-        !connection.Ended && !connection.Closing && !connection.Reader.Space().empty();
-    const bool waiting = connection.Ended && !connection.Closing;
-    const std::uint32_t wanted = (reading ? kReadable : 0) | (waiting ? kHangUp : 0) |
-                                 (connection.Out.IsBehind() ? kWritable : 0);
+    const std::uint32_t wanted =
+        (connection.TakesInput() ? kReadable : 0) | (connection.Out.IsBehind() ? kWritable : 0);
     if (wanted == connection.Interest || connection.Doomed) {
         return;
     }
     epoll_event entry{.events = wanted, .data = {.fd = client}};
-    const int operation = wanted == 0                ? EPOLL_CTL_DEL
-                          : connection.Interest == 0 ? EPOLL_CTL_ADD
-                                                     : EPOLL_CTL_MOD;
-    ::epoll_ctl(epoll_.Get(), operation, client, &entry);
+    ::epoll_ctl(epoll_.Get(), connection.Interest ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, client, &entry);
     connection.Interest = wanted;
 }
 
