@@ -31,10 +31,11 @@ class RelayServer : private Outbox {
 public:
     static constexpr std::size_t kMaxBacklog = 1 << 20;
 
-    // Serves the clients of a listening socket; blocks SIGINT and SIGTERM in this thread.
+    // Serves the clients of a listening socket; blocks SIGINT, SIGTERM and SIGHUP in this
+    // thread.
     explicit RelayServer(int listener);
 
-    // Serves until SIGINT or SIGTERM arrives.
+    // Serves until SIGINT, SIGTERM or SIGHUP arrives.
     void Run();
 
 private:

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <random>
@@ -436,7 +437,14 @@ TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
 }
 
-TEST_F(RelayTest, ARelayTakesOverAStaleSocketAndRemovesItWhenTerminated) {
+struct StopSignal {
+    const char* Name;
+    int Number;
+};
+
+class ARelayStoppedBy : public RelayTest, public ::testing::WithParamInterface<StopSignal> {};
+
+TEST_P(ARelayStoppedBy, TakesOverAStaleSocketAndRemovesItWhenStopped) {
     relay.Kill();
     ASSERT_TRUE(std::filesystem::exists(relay.SocketPath()));
     QProcess successor;
@@ -446,12 +454,19 @@ TEST_F(RelayTest, ARelayTakesOverAStaleSocketAndRemovesItWhenTerminated) {
     EXPECT_EQ(successor.readLine().toStdString(),
               "tramlex: listening on " + relay.SocketPath() + "\n");
     EXPECT_NO_THROW(relay::KernelClient{});
-    successor.terminate();
+    ::kill(static_cast<pid_t>(successor.processId()), GetParam().Number);
     ASSERT_TRUE(successor.waitForFinished());
 
+    EXPECT_EQ(successor.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(successor.exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(relay.SocketPath()));
 }
+
+INSTANTIATE_TEST_SUITE_P(RelayTest, ARelayStoppedBy,
+                         ::testing::Values(StopSignal{"Interrupt", SIGINT},
+                                           StopSignal{"Termination", SIGTERM},
+                                           StopSignal{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace relay_tests
