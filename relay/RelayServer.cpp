@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 
@@ -18,6 +19,9 @@ constexpr int kEventBatch = 64;
 constexpr std::uint32_t kReadable = EPOLLIN | EPOLLRDHUP;
 constexpr std::uint32_t kWritable = EPOLLOUT;
 constexpr std::uint32_t kHangUp = EPOLLHUP | EPOLLERR; // reported whatever epoll is asked for
+constexpr int kFewestClients = 2;                      // a kernel and a device
+constexpr int kSuggestedDescriptorLimit = 1024;
+constexpr const char* kNoEventLoop = "cannot set up the event loop";
 // kMaxLineLength counts the newline.
 const std::string kLineTooLong = "line too long: at most " +
                                  std::to_string(wire::kMaxLineLength - 1) +
@@ -30,30 +34,58 @@ void Register(int epoll, int fd, std::uint32_t events) {
     }
 }
 
-wire::FileDescriptor StopSignals() {
+std::runtime_error TooFewDescriptors() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return std::runtime_error(
+        "too few file descriptors to serve a kernel and a device (the limit is " +
+        std::to_string(limit.rlim_cur) + "); raise it, e.g. with ulimit -n " +
+        std::to_string(kSuggestedDescriptorLimit));
+}
+
+// A descriptor the relay cannot serve without; at the process's limit, the limit is the fault.
+wire::FileDescriptor Required(int fd, const char* failure) {
+    if (fd < 0) {
+        throw errno == EMFILE ? TooFewDescriptors() : std::runtime_error(failure);
+    }
+    return wire::FileDescriptor(fd);
+}
+
+// Takes as many more descriptors as the fewest clients need and gives them back: whatever the
+// process holds besides the relay's own, a kernel and a device then fit.
+void RequireRoomForClients(int model) {
+    std::array<wire::FileDescriptor, kFewestClients> clients;
+    for (auto& client : clients) {
+        client.Reset(::dup(model));
+        if (!client.IsOpen()) {
+            throw TooFewDescriptors();
+        }
+    }
+}
+
+int StopSignals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
     ::sigprocmask(SIG_BLOCK, &set, nullptr);
-    return wire::FileDescriptor(::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC));
+    return ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
-wire::FileDescriptor OpenSpare() {
-    return wire::FileDescriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+int OpenSpare() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 } // namespace
 
 RelayServer::RelayServer(int listener)
-    : listener_(listener), epoll_(::epoll_create1(EPOLL_CLOEXEC)), signals_(StopSignals()),
-      spare_(OpenSpare()), router_(*this) {
-    if (!epoll_.IsOpen() || !signals_.IsOpen()) {
-        throw std::runtime_error("cannot set up the event loop");
-    }
+    : listener_(listener), epoll_(Required(::epoll_create1(EPOLL_CLOEXEC), kNoEventLoop)),
+      signals_(Required(StopSignals(), kNoEventLoop)),
+      spare_(Required(OpenSpare(), "cannot open /dev/null")), router_(*this) {
     Register(epoll_.Get(), listener_, EPOLLIN);
     Register(epoll_.Get(), signals_.Get(), EPOLLIN);
+    RequireRoomForClients(listener_);
 }
 
 void RelayServer::Run() {
@@ -177,7 +209,7 @@ void RelayServer::TurnAway() {
             break;
         }
     }
-    spare_ = OpenSpare();
+    spare_.Reset(OpenSpare());
     if (!spare_.IsOpen()) {
         ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, listener_, nullptr);
         listening_ = false;
@@ -187,7 +219,7 @@ void RelayServer::TurnAway() {
 // A client has left, so a descriptor is free: first for the spare, then for newcomers.
 void RelayServer::ListenAgain() {
     if (!spare_.IsOpen()) {
-        spare_ = OpenSpare();
+        spare_.Reset(OpenSpare());
     }
     if (!listening_) {
         Register(epoll_.Get(), listener_, EPOLLIN);

@@ -32,7 +32,8 @@ public:
     static constexpr std::size_t kMaxBacklog = 1 << 20;
 
     // Serves the clients of a listening socket; blocks SIGINT, SIGTERM and SIGHUP in this
-    // thread.
+    // thread. Throws std::runtime_error when it cannot serve, and says so when the process's
+    // descriptor limit leaves no room for a kernel and a device besides the relay's own.
     explicit RelayServer(int listener);
 
     // Serves until SIGINT, SIGTERM or SIGHUP arrives.
