@@ -10,7 +10,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,12 +26,27 @@ namespace relay_tests {
 namespace {
 
 using namespace std::chrono_literals;
-using ::testing::HasSubstr;
 using Clients = std::vector<std::unique_ptr<RawClient>>;
 
 // Standard streams, listening socket, event loop, signals, spare, a kernel and a device.
 constexpr rlim_t kFewestDescriptors = 9;
-constexpr int kStartBound = 10000; // ms
+constexpr int kRefusalBoundMs = 10000;
+
+// UndefinedBehaviorSanitizer checks a call on a polymorphic object it has not yet seen by
+// probing memory through a pipe of its own; the lowest limits leave no room for one, and then
+// that check fails, not the relay.
+#if defined(__has_feature)
+#if __has_feature(undefined_behavior_sanitizer)
+#define RELAY_TESTS_SANITIZED
+#endif
+#endif
+#ifdef RELAY_TESTS_SANITIZED
+constexpr bool kSanitizerNeedsDescriptors = true;
+#else
+constexpr bool kSanitizerNeedsDescriptors = false;
+#endif
+constexpr const char* kNoRoomForSanitizer =
+    "the sanitizer's own checks need descriptors that the lowest limits leave none of";
 
 constexpr rlim_t kDescriptorLimit = 24;
 constexpr std::size_t kMostClients = 64; // far beyond what the limit lets in
@@ -129,7 +143,7 @@ RefusedStart StartUnder(rlim_t descriptorLimit) {
     });
     relay.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
     RefusedStart ending;
-    if (!relay.waitForFinished(kStartBound)) {
+    if (!relay.waitForFinished(kRefusalBoundMs)) {
         relay.kill();
         relay.waitForFinished();
     } else if (relay.exitStatus() == QProcess::NormalExit) {
@@ -150,6 +164,9 @@ class RelayUnderALowLimit : public ::testing::TestWithParam<LowLimit> {};
 
 // Listening there would serve nobody, so the relay says at once what to raise.
 TEST_P(RelayUnderALowLimit, RefusesToStartAndNamesTheLimit) {
+    if (kSanitizerNeedsDescriptors) {
+        GTEST_SKIP() << kNoRoomForSanitizer;
+    }
     const RefusedStart ending = StartUnder(GetParam().Descriptors);
 
     EXPECT_EQ(ending.Status, 1);
@@ -170,6 +187,9 @@ INSTANTIATE_TEST_SUITE_P(RelayDescriptorLimitTest, RelayUnderALowLimit,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RelayDescriptorLimitTest, AtTheFewestDescriptorsAKernelReadsFromADevice) {
+    if (kSanitizerNeedsDescriptors) {
+        GTEST_SKIP() << kNoRoomForSanitizer;
+    }
     testing_support::RelayProcess relay(kFewestDescriptors);
     RawClient device(relay.SocketPath());
     RawClient kernel(relay.SocketPath());
