@@ -1,5 +1,6 @@
-// The relay process over its real socket: the protocol by hand, devices that hang or die, bad
-// input of every kind, and its socket file.
+// The relay process over its real socket: the protocol by hand, devices that hang or die,
+// kernels that leave mid-read, bad input of every kind, its socket file and the signals that
+// stop it.
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
