@@ -6,7 +6,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
+#include <string>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 
@@ -16,8 +18,14 @@ namespace {
 constexpr int kEventBatch = 64;
 constexpr std::uint32_t kReadable = EPOLLIN | EPOLLRDHUP;
 constexpr std::uint32_t kWritable = EPOLLOUT;
-constexpr std::uint32_t kHangUp = EPOLLHUP;
-constexpr std::string_view kLineTooLong = "line too long: at most 255 characters and a newline";
+constexpr std::uint32_t kHangUp = EPOLLHUP | EPOLLERR; // reported whatever epoll is asked for
+constexpr int kFewestClients = 2;                      // a kernel and a device
+constexpr int kSuggestedDescriptorLimit = 1024;
+constexpr const char* kNoEventLoop = "cannot set up the event loop";
+// kMaxLineLength counts the newline.
+const std::string kLineTooLong = "line too long: at most " +
+                                 std::to_string(wire::kMaxLineLength - 1) +
+                                 " characters and a newline";
 
 void Register(int epoll, int fd, std::uint32_t events) {
     epoll_event entry{.events = events, .data = {.fd = fd}};
@@ -26,29 +34,58 @@ void Register(int epoll, int fd, std::uint32_t events) {
     }
 }
 
-wire::FileDescriptor StopSignals() {
+std::runtime_error TooFewDescriptors() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return std::runtime_error(
+        "too few file descriptors to serve a kernel and a device (the limit is " +
+        std::to_string(limit.rlim_cur) + "); raise it, e.g. with ulimit -n " +
+        std::to_string(kSuggestedDescriptorLimit));
+}
+
+// A descriptor the relay cannot serve without; at the process's limit, the limit is the fault.
+wire::FileDescriptor Required(int fd, const char* failure) {
+    if (fd < 0) {
+        throw errno == EMFILE ? TooFewDescriptors() : std::runtime_error(failure);
+    }
+    return wire::FileDescriptor(fd);
+}
+
+// Takes as many more descriptors as the fewest clients need and gives them back: whatever the
+// process holds besides the relay's own, a kernel and a device then fit.
+void RequireRoomForClients(int model) {
+    std::array<wire::FileDescriptor, kFewestClients> clients;
+    for (auto& client : clients) {
+        client.Reset(::dup(model));
+        if (!client.IsOpen()) {
+            throw TooFewDescriptors();
+        }
+    }
+}
+
+int StopSignals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     ::sigprocmask(SIG_BLOCK, &set, nullptr);
-    return wire::FileDescriptor(::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC));
+    return ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
-wire::FileDescriptor OpenSpare() {
-    return wire::FileDescriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+int OpenSpare() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 } // namespace
 
 RelayServer::RelayServer(int listener)
-    : listener_(listener), epoll_(::epoll_create1(EPOLL_CLOEXEC)), signals_(StopSignals()),
-      spare_(OpenSpare()), router_(*this) {
-    if (!epoll_.IsOpen() || !signals_.IsOpen()) {
-        throw std::runtime_error("cannot set up the event loop");
-    }
+    : listener_(listener), epoll_(Required(::epoll_create1(EPOLL_CLOEXEC), kNoEventLoop)),
+      signals_(Required(StopSignals(), kNoEventLoop)),
+      spare_(Required(OpenSpare(), "cannot open /dev/null")), router_(*this) {
     Register(epoll_.Get(), listener_, EPOLLIN);
     Register(epoll_.Get(), signals_.Get(), EPOLLIN);
+    RequireRoomForClients(listener_);
 }
 
 void RelayServer::Run() {
@@ -134,9 +171,10 @@ void RelayServer::Handle(const epoll_event& event, Clock::time_point now) {
     if ((event.events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && !connection.Doomed) {
         ReadFrom(fd, connection, now);
     }
-    if ((event.events & kHangUp) != 0 && connection.Ended) {
-        // Gone for good, and all it sent is read: a kernel whose read is in flight leaves now
-        // instead of when the read ends.
+    if ((event.events & kHangUp) != 0 && (router_.IsWaiting(fd) || !connection.TakesInput())) {
+        // Gone for good, and nothing more of what it sent will be served: the relay reads no
+        // more of it, or its lines wait behind a read in flight, which it leaves now instead of
+        // when the read ends, dropping them.
         Doom(fd, connection);
     }
 }
@@ -171,7 +209,7 @@ void RelayServer::TurnAway() {
             break;
         }
     }
-    spare_ = OpenSpare();
+    spare_.Reset(OpenSpare());
     if (!spare_.IsOpen()) {
         ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, listener_, nullptr);
         listening_ = false;
@@ -181,7 +219,7 @@ void RelayServer::TurnAway() {
 // A client has left, so a descriptor is free: first for the spare, then for newcomers.
 void RelayServer::ListenAgain() {
     if (!spare_.IsOpen()) {
-        spare_ = OpenSpare();
+        spare_.Reset(OpenSpare());
     }
     if (!listening_) {
         Register(epoll_.Get(), listener_, EPOLLIN);
@@ -291,23 +329,18 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
     Watch(client, connection);
 }
 
-// Watches for input while the client may send and there is room for it, for room to send
-// while the socket is full, and for the hang-up of a client that ended its side and still
-// waits for something (a kernel whose read is in flight).
+// Watches for input while the client may send and there is room for it, and for room to send
+// while the socket is full. A client stays in the set until it is dropped, asked for nothing
+// when neither holds: epoll still reports its hang-up, so one that leaves is seen at once,
+// however full its buffer, while a client that only ended its side wakes nobody.
 void RelayServer::Watch(ClientId client, Connection& connection) {
-    const bool reading =
-        !connection.Ended && !connection.Closing && !connection.Reader.Space().empty();
-    const bool waiting = connection.Ended && !connection.Closing;
-    const std::uint32_t wanted = (reading ? kReadable : 0) | (waiting ? kHangUp : 0) |
-                                 (connection.Out.IsBehind() ? kWritable : 0);
+    const std::uint32_t wanted =
+        (connection.TakesInput() ? kReadable : 0) | (connection.Out.IsBehind() ? kWritable : 0);
     if (wanted == connection.Interest || connection.Doomed) {
         return;
     }
     epoll_event entry{.events = wanted, .data = {.fd = client}};
-    const int operation = wanted == 0                ? EPOLL_CTL_DEL
-                          : connection.Interest == 0 ? EPOLL_CTL_ADD
-                                                     : EPOLL_CTL_MOD;
-    ::epoll_ctl(epoll_.Get(), operation, client, &entry);
+    ::epoll_ctl(epoll_.Get(), connection.Interest ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, client, &entry);
     connection.Interest = wanted;
 }
 

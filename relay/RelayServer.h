@@ -7,9 +7,10 @@
 // buffer while its read is in flight, a client that stops reading is dropped once
 // kMaxBacklog bytes wait for it (interrupts for a kernel that is behind are merged per vector,
 // so they alone never get it dropped), a kernel that hangs up while its read is in flight
-// leaves at once, a line longer than wire::kMaxLineLength gets an error and the
-// connection is closed, and a client that ends its side has its complete lines served first.
-// When descriptors run out, newcomers are closed at once and the loop stays idle.
+// leaves at once, however many of its lines wait in its buffer, a line longer than
+// wire::kMaxLineLength gets an error and the connection is closed, and a client that ends its
+// side has its complete lines served first. When descriptors run out, newcomers are closed at
+// once and the loop stays idle.
 
 #include "bridge/FileDescriptor.h"
 #include "bridge/LineReader.h"
@@ -18,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,10 +31,12 @@ class RelayServer : private Outbox {
 public:
     static constexpr std::size_t kMaxBacklog = 1 << 20;
 
-    // Serves the clients of a listening socket; blocks SIGINT and SIGTERM in this thread.
+    // Serves the clients of a listening socket; blocks SIGINT, SIGTERM and SIGHUP in this
+    // thread. Throws std::runtime_error when it cannot serve, and says so when the process's
+    // descriptor limit leaves no room for a kernel and a device besides the relay's own.
     explicit RelayServer(int listener);
 
-    // Serves until SIGINT or SIGTERM arrives.
+    // Serves until SIGINT, SIGTERM or SIGHUP arrives.
     void Run();
 
 private:
@@ -40,11 +44,14 @@ private:
         wire::FileDescriptor Fd;
         wire::LineReader Reader;
         OutputQueue Out;
-        std::uint32_t Interest = 0; // what epoll watches; 0: not in the set
-        bool Ended = false;         // the client has ended its side
-        bool Closing = false;       // closes once Out has gone
-        bool Doomed = false;        // dropped at the end of the turn
-        bool Dirty = false;         // holds output to send this turn
+        std::optional<std::uint32_t> Interest; // what epoll watches besides hang-ups
+        bool Ended = false;                    // the client has ended its side
+        bool Closing = false;                  // closes once Out has gone
+        bool Doomed = false;                   // dropped at the end of the turn
+        bool Dirty = false;                    // holds output to send this turn
+
+        // More of what the client sends may be read: it may still send, and there is room.
+        bool TakesInput() { return !Ended && !Closing && !Reader.Space().empty(); }
     };
 
     void Send(ClientId client, const wire::Message& message) override;

@@ -1,10 +1,11 @@
 // tramlex: the relay between the simulated kernel and the device programs.
-// Listens on RelaySocketPath() until SIGINT or SIGTERM; takes no arguments. Once it serves, it
-// prints one line on standard output, "tramlex: listening on <path>", so that whoever started
-// it knows where and when to connect.
+// Listens on RelaySocketPath() until SIGINT, SIGTERM or SIGHUP, then removes its socket file;
+// takes no arguments. Once it serves, it prints one line on standard output,
+// "tramlex: listening on <path>", so that whoever started it knows where and when to connect.
 //
-// Exit status: 0 after a stop signal, 1 when it cannot serve, 2 on a command line,
-// 3 when a relay of the user's own already listens on the path.
+// Exit status: 0 after a stop signal, 1 when it cannot serve (among others when the descriptor
+// limit is too low for a kernel and a device), 2 on a command line, 3 when a relay of the
+// user's own already listens on the path.
 
 #include "bridge/RelaySocketPath.h"
 #include "relay/ListeningSocket.h"

@@ -1,5 +1,7 @@
 #include "tests/relay/RawClient.h"
 
+#include <sys/socket.h>
+
 namespace relay_tests {
 
 RawClient::RawClient(const std::string& path)
@@ -24,6 +26,10 @@ std::string RawClient::Greet(std::string_view hello) {
     Next();
     Say(std::string(hello) + "\n");
     return Next();
+}
+
+void RawClient::EndSending() {
+    ::shutdown(socket_.Fd(), SHUT_WR);
 }
 
 } // namespace relay_tests

@@ -19,6 +19,8 @@ public:
     std::string Next(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Reads the greeting, says hello and reads the answer; what the relay answered.
     std::string Greet(std::string_view hello);
+    // Ends this side's sending only (a half-close): what the relay sends still arrives.
+    void EndSending();
 
 private:
     wire::LineSocket socket_;

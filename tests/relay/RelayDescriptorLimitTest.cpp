@@ -1,12 +1,19 @@
-// The relay at its descriptor limit: newcomers are closed at once, the relay idles, and it greets
-// again once clients leave, as often as the limit is reached.
+// The relay at its descriptor limit: below what a kernel and a device need it refuses to start and
+// says why; above, newcomers are closed at once, the relay idles, and it greets again once clients
+// leave, as often as the limit is reached.
 
 #include "tests/relay/RawClient.h"
+#include "tests/support/DieWithParent.h"
 #include "tests/support/RelayProcess.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,6 +27,26 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clients = std::vector<std::unique_ptr<RawClient>>;
+
+// Standard streams, listening socket, event loop, signals, spare, a kernel and a device.
+constexpr rlim_t kFewestDescriptors = 9;
+constexpr int kRefusalBoundMs = 10000;
+
+// UndefinedBehaviorSanitizer checks a call on a polymorphic object it has not yet seen by
+// probing memory through a pipe of its own; the lowest limits leave no room for one, and then
+// that check fails, not the relay.
+#if defined(__has_feature)
+#if __has_feature(undefined_behavior_sanitizer)
+#define RELAY_TESTS_SANITIZED
+#endif
+#endif
+#ifdef RELAY_TESTS_SANITIZED
+constexpr bool kSanitizerNeedsDescriptors = true;
+#else
+constexpr bool kSanitizerNeedsDescriptors = false;
+#endif
+constexpr const char* kNoRoomForSanitizer =
+    "the sanitizer's own checks need descriptors that the lowest limits leave none of";
 
 constexpr rlim_t kDescriptorLimit = 24;
 constexpr std::size_t kMostClients = 64; // far beyond what the limit lets in
@@ -90,6 +117,91 @@ bool NewcomerGreeted(const std::string& path, Clients& clients) {
         std::this_thread::sleep_for(kRetryPause);
     }
     return false;
+}
+
+struct RefusedStart {
+    int Status = -1;
+    std::string Output;
+    std::string Errors;
+    bool SocketLeft = true;
+};
+
+// Runs tramlex on a socket of its own under the descriptor limit until it ends by itself.
+RefusedStart StartUnder(rlim_t descriptorLimit) {
+    QTemporaryDir directory;
+    const std::string path = directory.filePath("tramlex.sock").toStdString();
+    QProcess relay;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TRAMLEX_SOCKET", QString::fromStdString(path));
+    relay.setProcessEnvironment(environment);
+    const pid_t parent = ::getpid();
+    relay.setChildProcessModifier([parent, descriptorLimit] {
+        testing_support::DieWithParent(parent);
+        testing_support::RelayProcess::KeepOnlyStandardStreams();
+        const rlimit limit{.rlim_cur = descriptorLimit, .rlim_max = descriptorLimit};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    relay.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
+    RefusedStart ending;
+    if (!relay.waitForFinished(kRefusalBoundMs)) {
+        relay.kill();
+        relay.waitForFinished();
+    } else if (relay.exitStatus() == QProcess::NormalExit) {
+        ending.Status = relay.exitCode();
+    }
+    ending.Output = relay.readAllStandardOutput().toStdString();
+    ending.Errors = relay.readAllStandardError().toStdString();
+    ending.SocketLeft = std::filesystem::exists(path);
+    return ending;
+}
+
+struct LowLimit {
+    const char* Name;
+    rlim_t Descriptors;
+};
+
+class RelayUnderALowLimit : public ::testing::TestWithParam<LowLimit> {};
+
+// Listening there would serve nobody, so the relay says at once what to raise.
+TEST_P(RelayUnderALowLimit, RefusesToStartAndNamesTheLimit) {
+    if (kSanitizerNeedsDescriptors) {
+        GTEST_SKIP() << kNoRoomForSanitizer;
+    }
+    const RefusedStart ending = StartUnder(GetParam().Descriptors);
+
+    EXPECT_EQ(ending.Status, 1);
+    EXPECT_EQ(ending.Errors,
+              "tramlex: too few file descriptors to serve a kernel and a device (the limit is " +
+                  std::to_string(GetParam().Descriptors) +
+                  "); raise it, e.g. with ulimit -n 1024\n");
+    EXPECT_EQ(ending.Output, "");
+    EXPECT_FALSE(ending.SocketLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(RelayDescriptorLimitTest, RelayUnderALowLimit,
+                         ::testing::Values(LowLimit{"NoRoomForTheEventLoop", 4},
+                                           LowLimit{"NoRoomForTheSignals", 5},
+                                           LowLimit{"NoRoomForTheSpare", 6},
+                                           LowLimit{"NoRoomForAClient", 7},
+                                           LowLimit{"RoomForOneClient", kFewestDescriptors - 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(RelayDescriptorLimitTest, AtTheFewestDescriptorsAKernelReadsFromADevice) {
+    if (kSanitizerNeedsDescriptors) {
+        GTEST_SKIP() << kNoRoomForSanitizer;
+    }
+    testing_support::RelayProcess relay(kFewestDescriptors);
+    RawClient device(relay.SocketPath());
+    RawClient kernel(relay.SocketPath());
+
+    EXPECT_EQ(device.Greet("HELLO DEVICE panel"), "OK");
+    device.Say("MAP 0xFFFFD1\n");
+    EXPECT_EQ(device.Next(), "OK");
+    EXPECT_EQ(kernel.Greet("HELLO KERNEL"), "OK");
+    kernel.Say("READ 0xFFFFD1\n");
+    EXPECT_EQ(device.Next(), "READ 1 0xFFFFD1");
+    device.Say("ANSWER 1 0xEF\n");
+    EXPECT_EQ(kernel.Next(), "VALUE 0xFFFFD1 0xEF");
 }
 
 TEST(RelayDescriptorLimitTest, NewcomersAreClosedAtOnceAndTheRelayIdlesEveryTimeItIsFull) {

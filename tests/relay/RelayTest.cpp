@@ -1,5 +1,6 @@
-// The relay process over its real socket: the protocol by hand, devices that hang or die, bad
-// input of every kind, and its socket file.
+// The relay process over its real socket: the protocol by hand, devices that hang or die,
+// kernels that leave mid-read, bad input of every kind, its socket file and the signals that
+// stop it.
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
@@ -15,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <random>
@@ -61,13 +63,23 @@ protected:
         return sockets;
     }
 
-    // A device that has greeted and mapped port 2.
-    RawClient MapperOfPort2(std::string_view name) {
+    // A device that has greeted and mapped the address.
+    RawClient Mapper(std::string_view name, std::string_view address) {
         RawClient device(relay.SocketPath());
         device.Greet("HELLO DEVICE " + std::string(name));
-        device.Say("MAP 0xFFFFD1\n");
+        device.Say("MAP " + std::string(address) + "\n");
         device.Next();
         return device;
+    }
+
+    RawClient MapperOfPort2(std::string_view name) { return Mapper(name, "0xFFFFD1"); }
+
+    static std::string Repeated(std::string_view line, int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i) {
+            lines += line;
+        }
+        return lines;
     }
 
     // Sends count IRQ lines of the vector as fast as the relay takes them, then waits until the
@@ -200,25 +212,71 @@ TEST_F(RelayTest, ADeviceDyingMidReadFailsTheReadAtOnce) {
     EXPECT_THROW(kernel.Read(kPort2Data), relay::KernelError);
 }
 
-TEST_F(RelayTest, AKernelLeavingDuringAReadFreesTheRoleAtOnce) {
-    RawClient device = MapperOfPort2("hung");
+struct LinesAfterRead {
+    const char* Name;
+    int Writes; // WRITE lines of 20 bytes; the relay holds 4 KiB of a client's input
+};
+
+class AKernelLeavingDuringARead : public RelayTest,
+                                  public ::testing::WithParamInterface<LinesAfterRead> {};
+
+// The role is free and the devices hear it stopped at once, however many lines it sent after its
+// READ; those lines are dropped, as is the answer.
+TEST_P(AKernelLeavingDuringARead, FreesTheRoleAtOnceAndItsLaterLinesAreDropped) {
+    RawClient hung = MapperOfPort2("hung");
+    RawClient port4 = Mapper("port4", "0xFFFFD3");
     {
         RawClient kernel(relay.SocketPath());
         kernel.Greet("HELLO KERNEL");
-        kernel.Say("START\nREAD 0xFFFFD1\n");
-        EXPECT_EQ(device.Next(), "KERNEL STARTED");
-        EXPECT_EQ(device.Next(), "READ 1 0xFFFFD1");
+        kernel.Say("START\n");
+        ASSERT_EQ(kernel.Next(), "OK");
+        kernel.Say("READ 0xFFFFD1\n" + Repeated("WRITE 0xFFFFD3 0x01\n", GetParam().Writes));
+        EXPECT_EQ(hung.Next(), "KERNEL STARTED");
+        EXPECT_EQ(hung.Next(), "READ 1 0xFFFFD1");
     }
 
     // Well before the read's one second is up.
     RawClient successor(relay.SocketPath());
     EXPECT_EQ(successor.Greet("HELLO KERNEL"), "OK");
-    EXPECT_EQ(device.Next(), "KERNEL STOPPED");
-    device.Say("ANSWER 1 0x00\n");
+    EXPECT_EQ(port4.Next(), "KERNEL STARTED");
+    EXPECT_EQ(port4.Next(), "KERNEL STOPPED");
+    successor.Say("WRITE 0xFFFFD3 0x02\n");
+    EXPECT_EQ(port4.Next(), "WRITE 0xFFFFD3 0x02");
+    EXPECT_EQ(hung.Next(), "KERNEL STOPPED");
+    hung.Say("ANSWER 1 0x00\n");
     successor.Say("READ 0xFFFFD1\n");
-    EXPECT_EQ(device.Next(), "READ 2 0xFFFFD1");
-    device.Say("ANSWER 2 0xEF\n");
+    EXPECT_EQ(hung.Next(), "READ 2 0xFFFFD1");
+    hung.Say("ANSWER 2 0xEF\n");
+    EXPECT_EQ(successor.Next(), "OK");
     EXPECT_EQ(successor.Next(), "VALUE 0xFFFFD1 0xEF");
+}
+
+INSTANTIATE_TEST_SUITE_P(RelayTest, AKernelLeavingDuringARead,
+                         ::testing::Values(LinesAfterRead{"None", 0},
+                                           LinesAfterRead{"SomeInItsBuffer", 100},
+                                           LinesAfterRead{"MoreThanItsBufferHolds", 300}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Half a hang-up: it still gets its answer, then every line it sent after the READ is served,
+// also those that did not fit the relay's buffer for it.
+TEST_F(RelayTest, AKernelEndingItsSideDuringAReadHasAllItsLinesServed) {
+    constexpr int kWrites = 300;
+    RawClient slow = MapperOfPort2("slow");
+    RawClient port4 = Mapper("port4", "0xFFFFD3");
+    RawClient kernel(relay.SocketPath());
+    kernel.Greet("HELLO KERNEL");
+
+    kernel.Say("READ 0xFFFFD1\n" + Repeated("WRITE 0xFFFFD3 0x01\n", kWrites));
+    kernel.EndSending();
+    EXPECT_EQ(slow.Next(), "READ 1 0xFFFFD1");
+    slow.Say("ANSWER 1 0xEF\n");
+
+    EXPECT_EQ(kernel.Next(), "VALUE 0xFFFFD1 0xEF");
+    for (int i = 0; i < kWrites; ++i) {
+        ASSERT_EQ(kernel.Next(), "OK") << i;
+        ASSERT_EQ(port4.Next(), "WRITE 0xFFFFD3 0x01") << i;
+    }
+    EXPECT_EQ(kernel.Next(), "<closed>");
 }
 
 // A mapper of a shared port that does not answer leaves the lines high, as on the board.
@@ -380,7 +438,14 @@ TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
 }
 
-TEST_F(RelayTest, ARelayTakesOverAStaleSocketAndRemovesItWhenTerminated) {
+struct StopSignal {
+    const char* Name;
+    int Number;
+};
+
+class ARelayStoppedBy : public RelayTest, public ::testing::WithParamInterface<StopSignal> {};
+
+TEST_P(ARelayStoppedBy, TakesOverAStaleSocketAndRemovesItWhenStopped) {
     relay.Kill();
     ASSERT_TRUE(std::filesystem::exists(relay.SocketPath()));
     QProcess successor;
@@ -390,12 +455,19 @@ TEST_F(RelayTest, ARelayTakesOverAStaleSocketAndRemovesItWhenTerminated) {
     EXPECT_EQ(successor.readLine().toStdString(),
               "tramlex: listening on " + relay.SocketPath() + "\n");
     EXPECT_NO_THROW(relay::KernelClient{});
-    successor.terminate();
+    ::kill(static_cast<pid_t>(successor.processId()), GetParam().Number);
     ASSERT_TRUE(successor.waitForFinished());
 
+    EXPECT_EQ(successor.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(successor.exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(relay.SocketPath()));
 }
+
+INSTANTIATE_TEST_SUITE_P(RelayTest, ARelayStoppedBy,
+                         ::testing::Values(StopSignal{"Interrupt", SIGINT},
+                                           StopSignal{"Termination", SIGTERM},
+                                           StopSignal{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace relay_tests

@@ -9,11 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -22,22 +21,7 @@ namespace testing_support {
 namespace {
 
 constexpr std::chrono::seconds kStartTimeout{10};
-constexpr std::chrono::milliseconds kRetryPause{5};
-constexpr std::chrono::milliseconds kConnectTimeout{1000};
 constexpr int kExecFailedStatus = 127;
-
-// Whether a relay greets on the path now.
-bool Greets(const std::string& path) {
-    try {
-        auto socket = wire::LineSocket::Connect(path, kConnectTimeout);
-        std::string_view line;
-        const auto status = socket.WaitLine(line, wire::LineSocket::Clock::now() + kConnectTimeout);
-        return status == wire::WaitStatus::Line &&
-               wire::Parse(line, wire::Receiver::Kernel).Line.Kind == wire::LineKind::Greeting;
-    } catch (const std::system_error&) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -47,6 +31,10 @@ std::string RelayProcess::RelayBinary() {
 
 std::string RelayProcess::ConsoleBinary() {
     return KERNEL_CONSOLE_BINARY;
+}
+
+void RelayProcess::KeepOnlyStandardStreams() noexcept {
+    ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 }
 
 RelayProcess::RelayProcess(std::optional<rlim_t> descriptorLimit) {
@@ -63,8 +51,8 @@ RelayProcess::RelayProcess(std::optional<rlim_t> descriptorLimit) {
     }
     ::setenv(bridge::kRelaySocketVariable, socketPath_.c_str(), 1);
     try {
-        Spawn(descriptorLimit);
-        WaitUntilGreeted();
+        const wire::FileDescriptor output = Spawn(descriptorLimit);
+        WaitUntilListening(output.Get());
     } catch (...) {
         CleanUp();
         throw;
@@ -75,10 +63,17 @@ RelayProcess::~RelayProcess() {
     CleanUp();
 }
 
-// Forks from the calling thread, which must outlive the relay (see DieWithParent.h).
-void RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) {
+// Forks from the calling thread, which must outlive the relay (see DieWithParent.h); returns
+// the reading end of the relay's standard output.
+wire::FileDescriptor RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) {
     const std::string binary = RelayBinary();
     char* const arguments[] = {const_cast<char*>(binary.c_str()), nullptr};
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
+    }
+    wire::FileDescriptor output(ends[0]);
+    const wire::FileDescriptor input(ends[1]);
     const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ < 0) {
@@ -86,6 +81,8 @@ void RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) {
     }
     if (pid_ == 0) {
         DieWithParent(parent);
+        ::dup2(input.Get(), STDOUT_FILENO);
+        KeepOnlyStandardStreams();
         if (descriptorLimit) {
             const rlimit limit{.rlim_cur = *descriptorLimit, .rlim_max = *descriptorLimit};
             ::setrlimit(RLIMIT_NOFILE, &limit);
@@ -93,6 +90,7 @@ void RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) {
         ::execve(binary.c_str(), arguments, environ);
         ::_exit(kExecFailedStatus);
     }
+    return output;
 }
 
 void RelayProcess::CleanUp() {
@@ -114,19 +112,30 @@ void RelayProcess::Kill() {
     }
 }
 
-void RelayProcess::WaitUntilGreeted() {
+// The relay says where it listens once it serves; it ends its output only when it ends.
+void RelayProcess::WaitUntilListening(int output) {
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (!Greets(socketPath_)) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+    std::string line;
+    while (!line.ends_with('\n')) {
+        if (!wire::WaitReadable(output, deadline)) {
+            throw std::runtime_error("the relay did not come up on " + socketPath_);
+        }
+        char byte = 0;
+        const auto count = ::read(output, &byte, 1);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
             pid_ = -1;
             throw std::runtime_error("the relay ended at start with status " +
                                      std::to_string(WEXITSTATUS(status)));
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            throw std::runtime_error("the relay did not come up on " + socketPath_);
-        }
-        std::this_thread::sleep_for(kRetryPause);
+        line += byte;
+    }
+    if (line != "tramlex: listening on " + socketPath_ + "\n") {
+        throw std::runtime_error("the relay said: " + line);
     }
 }
 

@@ -3,9 +3,12 @@
 //
 // The constructor starts the built tramlex on a fresh socket path, points TRAMLEX_SOCKET of this
 // process at it (so a RelayBridge or KernelClient made afterwards connects there, and so do
-// programs started afterwards, which inherit it), and returns once the relay greets. The
+// programs started afterwards, which inherit it), and returns once the relay says it listens
+// there (its one line on standard output, which the test's output does not get). The
 // destructor kills the relay, removes its directory and puts TRAMLEX_SOCKET back. The relay also
 // dies with the process that made it (see DieWithParent.h): make it on the main thread.
+
+#include "bridge/FileDescriptor.h"
 
 #include <optional>
 #include <string>
@@ -33,9 +36,14 @@ public:
     static std::string RelayBinary();
     static std::string ConsoleBinary();
 
+    // For a relay's process between fork and exec (async-signal-safe): it keeps none of the
+    // test's descriptors but its standard streams, so a descriptor limit leaves it the same room
+    // under any test runner (ctest passes its log file on, for one).
+    static void KeepOnlyStandardStreams() noexcept;
+
 private:
-    void Spawn(std::optional<rlim_t> descriptorLimit);
-    void WaitUntilGreeted();
+    wire::FileDescriptor Spawn(std::optional<rlim_t> descriptorLimit);
+    void WaitUntilListening(int output);
     void CleanUp();
 
     std::string directory_;
