@@ -1,112 +1,23 @@
 // The relay process over its real socket: the protocol by hand, devices that hang or die,
-// kernels that leave mid-read, bad input of every kind, its socket file and the signals that
-// stop it.
+// kernels that leave mid-read, shared ports, interrupt bursts and bad input of every kind.
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
-#include "tests/relay/RawClient.h"
-#include "tests/support/QtEventLoop.h"
-#include "tests/support/RecordingEvents.h"
-#include "tests/support/RelayProcess.h"
-#include "tests/support/TieToTest.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "tests/relay/RelayFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
 #include <future>
 #include <random>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace relay_tests {
 namespace {
 
-using testing_support::RecordingEvents;
 using testing_support::ServeUntil;
-using testing_support::ServeWhile;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
-
-class RelayTest : public ::testing::Test {
-protected:
-    testing_support::RelayProcess relay;
-
-    // Reads port 2 through a device that answers 0xEF: the relay still serves.
-    std::uint8_t ReadThroughAFreshDevice() {
-        bridge::RelayBridge device("panel");
-        RecordingEvents events(device);
-        events.Answer = 0xEF;
-        device.Connect();
-        device.MapRegister(kPort2Data, 1);
-        relay::KernelClient kernel;
-        return ServeWhile([&] { return kernel.Read(kPort2Data); });
-    }
-
-    // How many sockets the relay holds open, its listening socket included.
-    std::size_t RelaySockets() const {
-        const auto directory = "/proc/" + std::to_string(relay.Pid()) + "/fd";
-        std::size_t sockets = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-            std::error_code error;
-            sockets +=
-                std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
-        }
-        return sockets;
-    }
-
-    // A device that has greeted and mapped the address.
-    RawClient Mapper(std::string_view name, std::string_view address) {
-        RawClient device(relay.SocketPath());
-        device.Greet("HELLO DEVICE " + std::string(name));
-        device.Say("MAP " + std::string(address) + "\n");
-        device.Next();
-        return device;
-    }
-
-    RawClient MapperOfPort2(std::string_view name) { return Mapper(name, "0xFFFFD1"); }
-
-    static std::string Repeated(std::string_view line, int count) {
-        std::string lines;
-        for (int i = 0; i < count; ++i) {
-            lines += line;
-        }
-        return lines;
-    }
-
-    // Sends count IRQ lines of the vector as fast as the relay takes them, then waits until the
-    // relay has served them all.
-    static void Flood(RawClient& device, std::size_t count, std::string_view vector) {
-        constexpr std::size_t kLinesPerSend = 1000;
-        std::string lines;
-        for (std::size_t i = 0; i < kLinesPerSend; ++i) {
-            lines += "IRQ " + std::string(vector) + "\n";
-        }
-        for (std::size_t sent = 0; sent < count; sent += kLinesPerSend) {
-            ASSERT_TRUE(device.Say(lines));
-        }
-        device.Say("MAP 0xFFFFD7\n");
-        ASSERT_EQ(device.Next(), "OK");
-    }
-
-    // Starts a second tramlex on the fixture's socket path.
-    static void StartRelayOn(QProcess& process, const std::string& path) {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TRAMLEX_SOCKET", QString::fromStdString(path));
-        process.setProcessEnvironment(environment);
-        testing_support::TieToTest(process);
-        process.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
-        ASSERT_TRUE(process.waitForStarted());
-    }
-};
 
 TEST_F(RelayTest, APersonCanSpeakTheProtocolLineByLine) {
     RawClient device(relay.SocketPath());
@@ -404,70 +315,6 @@ TEST_F(RelayTest, ThousandsOfClientsComingAndGoingLeaveNothingBehind) {
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
     EXPECT_TRUE(ServeUntil([&] { return RelaySockets() == 1; })) << RelaySockets() << " sockets";
 }
-
-TEST_F(RelayTest, TheSocketFileIsTheUsersAlone) {
-    struct stat status {};
-    ASSERT_EQ(::stat(relay.SocketPath().c_str(), &status), 0);
-
-    EXPECT_TRUE(S_ISSOCK(status.st_mode));
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
-}
-
-TEST_F(RelayTest, AClientRefusesARelayThatRunsAsAnotherUser) {
-    const uid_t otherUser = ::getuid() + 1;
-
-    try {
-        wire::LineSocket::Connect(relay.SocketPath(), 1s, otherUser);
-        ADD_FAILURE() << "a relay of another user was taken";
-    } catch (const std::system_error& error) {
-        EXPECT_EQ(error.code().value(), EACCES);
-        EXPECT_THAT(error.what(), HasSubstr("refusing the relay at " + relay.SocketPath() +
-                                            ": it runs as user " + std::to_string(::getuid())));
-    }
-    EXPECT_NO_THROW(wire::LineSocket::Connect(relay.SocketPath(), 1s));
-}
-
-TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
-    QProcess second;
-    StartRelayOn(second, relay.SocketPath());
-
-    ASSERT_TRUE(second.waitForFinished());
-    EXPECT_EQ(second.exitCode(), 3);
-    EXPECT_THAT(second.readAllStandardError().toStdString(),
-                HasSubstr("another relay is listening on"));
-    EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
-}
-
-struct StopSignal {
-    const char* Name;
-    int Number;
-};
-
-class ARelayStoppedBy : public RelayTest, public ::testing::WithParamInterface<StopSignal> {};
-
-TEST_P(ARelayStoppedBy, TakesOverAStaleSocketAndRemovesItWhenStopped) {
-    relay.Kill();
-    ASSERT_TRUE(std::filesystem::exists(relay.SocketPath()));
-    QProcess successor;
-    StartRelayOn(successor, relay.SocketPath());
-
-    ASSERT_TRUE(ServeUntil([&] { return successor.canReadLine(); }));
-    EXPECT_EQ(successor.readLine().toStdString(),
-              "tramlex: listening on " + relay.SocketPath() + "\n");
-    EXPECT_NO_THROW(relay::KernelClient{});
-    ::kill(static_cast<pid_t>(successor.processId()), GetParam().Number);
-    ASSERT_TRUE(successor.waitForFinished());
-
-    EXPECT_EQ(successor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(successor.exitCode(), 0);
-    EXPECT_FALSE(std::filesystem::exists(relay.SocketPath()));
-}
-
-INSTANTIATE_TEST_SUITE_P(RelayTest, ARelayStoppedBy,
-                         ::testing::Values(StopSignal{"Interrupt", SIGINT},
-                                           StopSignal{"Termination", SIGTERM},
-                                           StopSignal{"HangUp", SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace relay_tests
