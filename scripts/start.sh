@@ -83,6 +83,7 @@ stop_jobs() {
 stopping=false
 stop_all() {
     stopping=true
+    rm -rf "${fifo_dir-}"
     local pid first=() last=()
     for pid in $(jobs -p); do
         if [ "$pid" = "${relay-}" ]; then
