@@ -8,7 +8,6 @@ packages=(
     qt6-base-dev libgl-dev
     fonts-ipafont-gothic
     clang libclang-rt-14-dev
-    xvfb xauth
 )
 
 missing=()

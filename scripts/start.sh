@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Usage: start.sh <bin dir>
+# Starts the relay, vessora, pinmira and the kernel console from the programs in <bin dir> and
+# keeps them together: the second half of run.sh, apart so that it can be tested on programs
+# already built.
+#
+# - No display: says so and ends with status 1 before starting anything.
+# - The relay cannot serve: its message, then status 1 without starting the windows. A relay
+#   of the user's own already listens on the path: it is used, and left running at the end.
+# - A program that ends with an error while the console runs is named, the rest are stopped,
+#   status 1. A window closed by hand leaves the rest running.
+# - Leaving the console (quit or end of input) stops everything this script started, status 0.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 <bin dir>" >&2
+    exit 2
+fi
+bin="$(cd "$1" && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+"$here/check-display.sh"
+
+say() { echo "run.sh: $*" >&2; }
+
+# How a program's status reads: one above 128 is a death by that signal.
+describe() {
+    if [ "$1" -gt 128 ]; then
+        echo "was killed by SIG$(kill -l "$(($1 - 128))")"
+    else
+        echo "ended with status $1"
+    fi
+}
+
+# The programs that still run, each in its watcher: name by the watcher's pid. The loop at the
+# end waits on these.
+declare -A running=()
+
+# Runs a program in the background inside a watcher, which passes a stop on to it and ends
+# with the program's status as a plain exit. (A job killed by a signal is reported by bash on
+# its own and then forgotten, so a wait -n on the program itself could miss its end.) The
+# program reads this script's input: the console needs it, and a background job would
+# otherwise read /dev/null.
+launch() {
+    local name=$1
+    shift
+    (
+        # A stop that comes before the program's pid is known is passed on once it is.
+        stop_asked=false
+        trap 'stop_asked=true; kill "${program-}" 2>/dev/null || true' TERM
+        "$@" <&0 &
+        program=$!
+        if $stop_asked; then
+            kill "$program" 2>/dev/null || true
+        fi
+        # bash's own note of a death by a signal is left out: the script names the program.
+        status=0
+        wait "$program" 2>/dev/null || status=$?
+        # A stop interrupts a wait (each stop that comes); the program's end is still waited for.
+        while kill -0 "$program" 2>/dev/null; do
+            status=0
+            wait "$program" 2>/dev/null || status=$?
+        done
+        exit "$status"
+    ) <&0 &
+    running[$!]=$name
+}
+
+# Stops the given jobs (each watcher passes the stop on to its program) and waits for them.
+stop_jobs() {
+    local pid
+    kill "$@" 2>/dev/null || true
+    for pid in "$@"; do
+        # A signal that comes meanwhile ends a wait early.
+        while kill -0 "$pid" 2>/dev/null; do
+            wait "$pid" 2>/dev/null || true
+        done
+    done
+}
+
+# Stops every job, also one launched just before a stop came and not yet noted in running.
+# The relay goes last, so that the console does not see it go and report it.
+stopping=false
+stop_all() {
+    stopping=true
+    rm -rf "${fifo_dir-}"
+    local pid first=() last=()
+    for pid in $(jobs -p); do
+        if [ "$pid" = "${relay-}" ]; then
+            last+=("$pid")
+        else
+            first+=("$pid")
+        fi
+    done
+    stop_jobs "${first[@]}"
+    stop_jobs "${last[@]}"
+}
+trap stop_all EXIT
+
+# A signal ends the script, and so stops everything; a further one (a stop may come twice at
+# once, to the script and to its process group) must not cut the stop short and leave
+# programs behind.
+on_signal() {
+    if ! $stopping; then
+        stopping=true
+        exit "$1"
+    fi
+}
+trap 'on_signal 129' HUP
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+
+# Once it serves, the relay says where it listens in one line on its standard output; the
+# windows connect once, at start, so they wait for that line. The read end is held open while
+# the relay opens its end, then swapped for a read-only one, so that the relay's end alone
+# keeps the pipe open and its exit shows as the end of the pipe.
+fifo_dir="$(mktemp -d)"
+fifo="$fifo_dir/relay"
+mkfifo "$fifo"
+exec {hold}<>"$fifo"
+launch tramlex "$bin/tramlex" >"$fifo"
+relay=$!
+exec {relay_out}<"$fifo" {hold}<&-
+rm -r "$fifo_dir"
+if IFS= read -r ready <&"$relay_out"; then
+    echo "$ready"
+    # Whatever the relay prints later is passed on, so that it never blocks on a full pipe.
+    cat <&"$relay_out" &
+else
+    unset "running[$relay]"
+    status=0
+    wait "$relay" || status=$?
+    if [ "$status" -ne 3 ]; then
+        say "the relay did not start ($(describe "$status")); nothing else was started"
+        exit 1
+    fi
+    say "using your relay that already listens there; it keeps running after the console"
+fi
+exec {relay_out}<&-
+
+launch vessora "$bin/vessora"
+# pinmira loads its LED pictures from the current directory.
+launch pinmira env --chdir="$here/../panel/bitmaps" "$bin/pinmira"
+echo "Kernel console: start, stop, read <addr>, write <addr> <byte>, wait-irq <ms>, help, quit"
+launch kernel-console "$bin/kernel-console"
+console=$!
+
+# Whether the relay this script started has ended, or does within half a second.
+relay_ends() {
+    local _
+    for _ in {1..50}; do
+        kill -0 "$relay" 2>/dev/null || return 0
+        sleep 0.01
+    done
+    return 1
+}
+
+while true; do
+    status=0
+    wait -n -p ended "${!running[@]}" || status=$?
+    # The console fails when its relay dies, and may be seen to end first: name the relay then.
+    if [ "$ended" = "$console" ] && [ "$status" -ne 0 ] && [ -n "${running[$relay]-}" ] &&
+        relay_ends; then
+        ended=$relay
+        status=0
+        wait "$relay" || status=$?
+    fi
+    name="${running[$ended]}"
+    unset "running[$ended]"
+    if [ "$status" -ne 0 ]; then
+        say "$name $(describe "$status"); stopping the rest"
+        exit 1
+    fi
+    if [ "$ended" = "$console" ]; then
+        exit 0
+    fi
+done
