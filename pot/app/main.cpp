@@ -1,7 +1,7 @@
 // vessora: the electric pot on the relay. No command line and no configuration of its own.
 #include "bridge/RelayBridge.h"
-#include "pot/core/PotTexts.h"
 #include "pot/app/Vessora.h"
+#include "pot/core/PotTexts.h"
 
 #include <QApplication>
 

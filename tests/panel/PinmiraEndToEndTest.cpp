@@ -29,9 +29,9 @@
 
 namespace {
 
+using panel_test::LedBitmapFolder;
 using testing_support::ServeUntil;
 using testing_support::ServeWhile;
-using panel_test::LedBitmapFolder;
 
 constexpr bridge::RegisterAddress H8P2DDR = 0xFEE001;
 constexpr bridge::RegisterAddress H8P2DR = 0xFFFFD1;

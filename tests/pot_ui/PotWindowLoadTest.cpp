@@ -1,8 +1,8 @@
 // The window's load and close, and the start-up with its one failure path.
 #include "PotWindowFixture.h"
 
-#include "pot/core/PotTexts.h"
 #include "pot/app/Vessora.h"
+#include "pot/core/PotTexts.h"
 #include "pot/ui/pictures/PotPictures.h"
 
 #include <QAbstractButton>
