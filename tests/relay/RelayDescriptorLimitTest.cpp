@@ -3,7 +3,6 @@
 // leave, as often as the limit is reached.
 
 #include "tests/relay/RawClient.h"
-#include "tests/support/DieWithParent.h"
 #include "tests/support/RelayProcess.h"
 
 #include <QProcess>
@@ -136,10 +135,7 @@ RefusedStart StartUnder(rlim_t descriptorLimit) {
     relay.setProcessEnvironment(environment);
     const pid_t parent = ::getpid();
     relay.setChildProcessModifier([parent, descriptorLimit] {
-        testing_support::DieWithParent(parent);
-        testing_support::RelayProcess::KeepOnlyStandardStreams();
-        const rlimit limit{.rlim_cur = descriptorLimit, .rlim_max = descriptorLimit};
-        ::setrlimit(RLIMIT_NOFILE, &limit);
+        testing_support::RelayProcess::PrepareChild(parent, descriptorLimit);
     });
     relay.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
     RefusedStart ending;

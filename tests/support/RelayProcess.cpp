@@ -33,8 +33,13 @@ std::string RelayProcess::ConsoleBinary() {
     return KERNEL_CONSOLE_BINARY;
 }
 
-void RelayProcess::KeepOnlyStandardStreams() noexcept {
+void RelayProcess::PrepareChild(pid_t parent, std::optional<rlim_t> descriptorLimit) noexcept {
+    DieWithParent(parent);
     ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (descriptorLimit) {
+        const rlimit limit{.rlim_cur = *descriptorLimit, .rlim_max = *descriptorLimit};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 RelayProcess::RelayProcess(std::optional<rlim_t> descriptorLimit) {
@@ -80,13 +85,8 @@ wire::FileDescriptor RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) 
         throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
     }
     if (pid_ == 0) {
-        DieWithParent(parent);
         ::dup2(input.Get(), STDOUT_FILENO);
-        KeepOnlyStandardStreams();
-        if (descriptorLimit) {
-            const rlimit limit{.rlim_cur = *descriptorLimit, .rlim_max = *descriptorLimit};
-            ::setrlimit(RLIMIT_NOFILE, &limit);
-        }
+        PrepareChild(parent, descriptorLimit);
         ::execve(binary.c_str(), arguments, environ);
         ::_exit(kExecFailedStatus);
     }

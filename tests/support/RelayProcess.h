@@ -36,10 +36,11 @@ public:
     static std::string RelayBinary();
     static std::string ConsoleBinary();
 
-    // For a relay's process between fork and exec (async-signal-safe): it keeps none of the
-    // test's descriptors but its standard streams, so a descriptor limit leaves it the same room
-    // under any test runner (ctest passes its log file on, for one).
-    static void KeepOnlyStandardStreams() noexcept;
+    // For a relay's process between fork and exec (async-signal-safe): it dies with parent, the
+    // test process, and keeps none of the test's descriptors but its standard streams, so a
+    // descriptor limit, when given, leaves it the same room under any test runner (ctest passes
+    // its log file on, for one).
+    static void PrepareChild(pid_t parent, std::optional<rlim_t> descriptorLimit) noexcept;
 
 private:
     wire::FileDescriptor Spawn(std::optional<rlim_t> descriptorLimit);
