@@ -3,10 +3,10 @@
 // leave, as often as the limit is reached.
 
 #include "tests/relay/RawClient.h"
+#include "tests/relay/RelayFixture.h"
 #include "tests/support/RelayProcess.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -130,14 +130,7 @@ RefusedStart StartUnder(rlim_t descriptorLimit) {
     QTemporaryDir directory;
     const std::string path = directory.filePath("tramlex.sock").toStdString();
     QProcess relay;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TRAMLEX_SOCKET", QString::fromStdString(path));
-    relay.setProcessEnvironment(environment);
-    const pid_t parent = ::getpid();
-    relay.setChildProcessModifier([parent, descriptorLimit] {
-        testing_support::RelayProcess::PrepareChild(parent, descriptorLimit);
-    });
-    relay.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
+    StartRelayOn(relay, path, descriptorLimit);
     RefusedStart ending;
     if (!relay.waitForFinished(kRefusalBoundMs)) {
         relay.kill();
