@@ -1,6 +1,6 @@
 // The relay's socket file and process: private to the user, refused to a client of another
 // user, kept by the first of two relays, also of two started at once, taken over when stale,
-// removed when the relay stops.
+// removed when the relay stops, also when it stops as soon as the file appears.
 
 #include "bridge/LineSocket.h"
 #include "relay/ListeningSocket.h"
@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -96,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(RelayTest, ARelayStoppedBy,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 constexpr int kRacingPairs = 40;
+constexpr int kEarlyStops = 60;
+constexpr auto kFileBound = 10s;
 constexpr int kAlreadyServed = 3;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Relays on socket paths of a private directory, a fresh one for each trial.
 class RelayStartTest : public ::testing::Test {
@@ -184,6 +188,32 @@ INSTANTIATE_TEST_SUITE_P(RelayStartTest, RelaysStartedAtOnce,
                                            LeftAtThePath{"OnAStaleSocketAndLock",
                                                          Leftover::StaleSocketAndLock}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Polls without pausing, so that a stop signal follows the file's birth as closely as it can.
+bool AppearsWithinBound(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + kFileBound;
+    struct stat status {};
+    while (::lstat(path.c_str(), &status) != 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(RelayStartTest, AStopSignalAsSoonAsTheSocketFileAppearsEndsTheRelayAndRemovesTheFile) {
+    for (int trial = 0; trial < kEarlyStops; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::string path = NextPath();
+        RelayChild started(path);
+        ASSERT_TRUE(AppearsWithinBound(path));
+        ::kill(started.Pid(), kStopSignals[trial % std::size(kStopSignals)]);
+
+        ASSERT_EQ(started.Wait(), 0);
+        ASSERT_FALSE(Exists(path));
+        ASSERT_FALSE(Exists(relay::LockPath(path)));
+    }
+}
 
 } // namespace
 } // namespace relay_tests
