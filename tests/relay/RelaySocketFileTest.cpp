@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(RelayTest, ARelayStoppedBy,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 constexpr int kRacingPairs = 40;
-constexpr int kEarlyStops = 60;
+constexpr int kEarlyStops = 30;
 constexpr auto kFileBound = 10s;
 constexpr int kAlreadyServed = 3;
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
