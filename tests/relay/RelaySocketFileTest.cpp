@@ -135,7 +135,8 @@ struct LeftAtThePath {
     Leftover What;
 };
 
-// A socket file that nothing listens on, as a relay that crashed leaves it, and its lock file.
+// What a relay that crashed leaves at the path: a socket file that nothing listens on, and its
+// lock file.
 void Leave(Leftover what, const std::string& path) {
     if (what == Leftover::Nothing) {
         return;
@@ -160,7 +161,7 @@ TEST_P(RelaysStartedAtOnce, OneServesAndTheOtherEndsWithStatus3LeavingItsFileAlo
     for (int pair = 0; pair < kRacingPairs; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
         const std::string path = NextPath();
-        Leave(GetParam().What, path);
+        ASSERT_NO_FATAL_FAILURE(Leave(GetParam().What, path));
         RelayGate gate;
         RelayChild first(path, &gate);
         RelayChild second(path, &gate);
