@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,10 +17,23 @@ namespace relay {
 namespace {
 
 constexpr mode_t kUserOnlyMode = 0600;
+constexpr const char* kLockSuffix = ".lock";
 constexpr std::chrono::milliseconds kProbeTimeout{1000};
 
 std::runtime_error Failure(const std::string& what, const std::string& path) {
     return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+std::string AlreadyListeningOn(const std::string& path) {
+    return "another relay is listening on " + path;
+}
+
+// A path that fits in a socket address; checked before anything is made beside it.
+std::string Usable(std::string path) {
+    if (path.empty() || path.size() >= sizeof(sockaddr_un::sun_path)) {
+        throw std::runtime_error("unusable socket path: " + path);
+    }
+    return path;
 }
 
 // Removes a socket file that nothing listens on; refuses anything else at the path.
@@ -39,17 +54,53 @@ void ClearStaleSocket(const std::string& path) {
         ::unlink(path.c_str());
         return;
     }
-    throw AlreadyListening("another relay is listening on " + path);
+    throw AlreadyListening(AlreadyListeningOn(path));
 }
 
 } // namespace
 
-ListeningSocket::ListeningSocket(std::string path) : path_(std::move(path)) {
+std::string LockPath(const std::string& socketPath) {
+    return socketPath + kLockSuffix;
+}
+
+SocketLock::SocketLock(const std::string& socketPath) : path_(LockPath(socketPath)) {
+    // A relay that ends between our open and our lock has removed the file we locked.
+    do {
+        fd_.Reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kUserOnlyMode));
+        if (!fd_.IsOpen()) {
+            throw Failure("cannot open the lock file", path_);
+        }
+        if (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                throw AlreadyListening(AlreadyListeningOn(socketPath));
+            }
+            throw Failure("cannot lock", path_);
+        }
+    } while (!NamesLockedFile());
+}
+
+SocketLock::~SocketLock() {
+    ::unlink(path_.c_str());
+}
+
+bool SocketLock::NamesLockedFile() const {
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(fd_.Get(), &locked) != 0) {
+        throw Failure("cannot inspect the lock file", path_);
+    }
+    if (::lstat(path_.c_str(), &named) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        throw Failure("cannot inspect the lock file", path_);
+    }
+    return named.st_dev == locked.st_dev && named.st_ino == locked.st_ino;
+}
+
+ListeningSocket::ListeningSocket(std::string path) : path_(Usable(std::move(path))), lock_(path_) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path_.empty() || path_.size() >= sizeof(address.sun_path)) {
-        throw std::runtime_error("unusable socket path: " + path_);
-    }
     path_.copy(address.sun_path, path_.size());
     ClearStaleSocket(path_);
     fd_.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));

@@ -63,13 +63,19 @@ void RequireRoomForClients(int model) {
     }
 }
 
-int StopSignals() {
+sigset_t StopSignalSet() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
-    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    return set;
+}
+
+// A signal that is pending already is read from the descriptor as one that comes later.
+int StopSignals() {
+    BlockStopSignals();
+    const sigset_t set = StopSignalSet();
     return ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
@@ -78,6 +84,11 @@ int OpenSpare() {
 }
 
 } // namespace
+
+void BlockStopSignals() {
+    const sigset_t set = StopSignalSet();
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+}
 
 RelayServer::RelayServer(int listener)
     : listener_(listener), epoll_(Required(::epoll_create1(EPOLL_CLOEXEC), kNoEventLoop)),

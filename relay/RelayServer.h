@@ -27,13 +27,18 @@ struct epoll_event;
 
 namespace relay {
 
+// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread: one that comes before the server
+// runs then waits for it instead of ending the process. Call it before the socket file is made.
+void BlockStopSignals();
+
 class RelayServer : private Outbox {
 public:
     static constexpr std::size_t kMaxBacklog = 1 << 20;
 
     // Serves the clients of a listening socket; blocks SIGINT, SIGTERM and SIGHUP in this
-    // thread. Throws std::runtime_error when it cannot serve, and says so when the process's
-    // descriptor limit leaves no room for a kernel and a device besides the relay's own.
+    // thread and serves until one of them comes, also one that came before. Throws
+    // std::runtime_error when it cannot serve, and says so when the process's descriptor limit
+    // leaves no room for a kernel and a device besides the relay's own.
     explicit RelayServer(int listener);
 
     // Serves until SIGINT, SIGTERM or SIGHUP arrives.

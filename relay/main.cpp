@@ -1,6 +1,6 @@
 // tramlex: the relay between the simulated kernel and the device programs.
-// Listens on RelaySocketPath() until SIGINT, SIGTERM or SIGHUP, then removes its socket file;
-// takes no arguments. Once it serves, it prints one line on standard output,
+// Listens on RelaySocketPath() until SIGINT, SIGTERM or SIGHUP, then removes its socket file and
+// its lock file; takes no arguments. Once it serves, it prints one line on standard output,
 // "tramlex: listening on <path>", so that whoever started it knows where and when to connect.
 //
 // Exit status: 0 after a stop signal, 1 when it cannot serve (among others when the descriptor
@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // From the moment the socket file exists, a stop signal must end the relay through the
+    // server, which removes the file.
+    relay::BlockStopSignals();
     try {
         relay::ListeningSocket socket(bridge::RelaySocketPath());
         relay::RelayServer server(socket.Fd());

@@ -40,21 +40,21 @@ private:
 };
 
 TEST(RelaySocketPathTest, TheVariableComesFirst) {
-    ScopedVariable socket("TRAMLEX_SOCKET", "/tmp/elsewhere/relay.sock");
+    ScopedVariable socket(bridge::kRelaySocketVariable, "/tmp/elsewhere/relay.sock");
     ScopedVariable runtime("XDG_RUNTIME_DIR", "/run/user/1000");
 
     EXPECT_EQ(bridge::RelaySocketPath(), "/tmp/elsewhere/relay.sock");
 }
 
 TEST(RelaySocketPathTest, WithoutItTheUsersRuntimeDirectory) {
-    ScopedVariable socket("TRAMLEX_SOCKET", "");
+    ScopedVariable socket(bridge::kRelaySocketVariable, "");
     ScopedVariable runtime("XDG_RUNTIME_DIR", "/run/user/1000");
 
     EXPECT_EQ(bridge::RelaySocketPath(), "/run/user/1000/tramlex.sock");
 }
 
 TEST(RelaySocketPathTest, WithoutARuntimeDirectoryAPrivateOneInTmp) {
-    ScopedVariable socket("TRAMLEX_SOCKET", nullptr);
+    ScopedVariable socket(bridge::kRelaySocketVariable, nullptr);
     ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
     const std::string directory = "/tmp/tramlex-" + std::to_string(::getuid());
 

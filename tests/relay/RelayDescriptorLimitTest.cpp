@@ -2,11 +2,12 @@
 // says why; above, newcomers are closed at once, the relay idles, and it greets again once clients
 // leave, as often as the limit is reached.
 
+#include "relay/ListeningSocket.h"
 #include "tests/relay/RawClient.h"
+#include "tests/relay/RelayFixture.h"
 #include "tests/support/RelayProcess.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clients = std::vector<std::unique_ptr<RawClient>>;
 
-// Standard streams, listening socket, event loop, signals, spare, a kernel and a device.
-constexpr rlim_t kFewestDescriptors = 9;
+// Standard streams, lock, listening socket, event loop, signals, spare, a kernel and a device.
+constexpr rlim_t kFewestDescriptors = 10;
 constexpr int kRefusalBoundMs = 10000;
 
 // UndefinedBehaviorSanitizer checks a call on a polymorphic object it has not yet seen by
@@ -122,7 +123,7 @@ struct RefusedStart {
     int Status = -1;
     std::string Output;
     std::string Errors;
-    bool SocketLeft = true;
+    bool FilesLeft = true; // the socket file or its lock file
 };
 
 // Runs tramlex on a socket of its own under the descriptor limit until it ends by itself.
@@ -130,14 +131,7 @@ RefusedStart StartUnder(rlim_t descriptorLimit) {
     QTemporaryDir directory;
     const std::string path = directory.filePath("tramlex.sock").toStdString();
     QProcess relay;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TRAMLEX_SOCKET", QString::fromStdString(path));
-    relay.setProcessEnvironment(environment);
-    const pid_t parent = ::getpid();
-    relay.setChildProcessModifier([parent, descriptorLimit] {
-        testing_support::RelayProcess::PrepareChild(parent, descriptorLimit);
-    });
-    relay.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
+    StartRelayOn(relay, path, descriptorLimit);
     RefusedStart ending;
     if (!relay.waitForFinished(kRefusalBoundMs)) {
         relay.kill();
@@ -147,7 +141,8 @@ RefusedStart StartUnder(rlim_t descriptorLimit) {
     }
     ending.Output = relay.readAllStandardOutput().toStdString();
     ending.Errors = relay.readAllStandardError().toStdString();
-    ending.SocketLeft = std::filesystem::exists(path);
+    ending.FilesLeft =
+        std::filesystem::exists(path) || std::filesystem::exists(relay::LockPath(path));
     return ending;
 }
 
@@ -171,14 +166,14 @@ TEST_P(RelayUnderALowLimit, RefusesToStartAndNamesTheLimit) {
                   std::to_string(GetParam().Descriptors) +
                   "); raise it, e.g. with ulimit -n 1024\n");
     EXPECT_EQ(ending.Output, "");
-    EXPECT_FALSE(ending.SocketLeft);
+    EXPECT_FALSE(ending.FilesLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(RelayDescriptorLimitTest, RelayUnderALowLimit,
-                         ::testing::Values(LowLimit{"NoRoomForTheEventLoop", 4},
-                                           LowLimit{"NoRoomForTheSignals", 5},
-                                           LowLimit{"NoRoomForTheSpare", 6},
-                                           LowLimit{"NoRoomForAClient", 7},
+                         ::testing::Values(LowLimit{"NoRoomForTheEventLoop", 5},
+                                           LowLimit{"NoRoomForTheSignals", 6},
+                                           LowLimit{"NoRoomForTheSpare", 7},
+                                           LowLimit{"NoRoomForAClient", 8},
                                            LowLimit{"RoomForOneClient", kFewestDescriptors - 1}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

@@ -1,15 +1,15 @@
 #pragma once
 // A private relay process for a test, and what the relay's tests do with it: raw clients that
-// greet and map, a read through a fresh device, the relay's open sockets, a second relay on the
-// same path.
+// greet and map, a read through a fresh device, the relay's open sockets; and another relay,
+// started on a path of the test's choice.
 
 #include "bridge/RelayBridge.h"
+#include "bridge/RelaySocketPath.h"
 #include "relay/KernelClient.h"
 #include "tests/relay/RawClient.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
-#include "tests/support/TieToTest.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,13 +18,31 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace relay_tests {
 
 constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
+
+// Starts tramlex on the path as every test relay is started (RelayProcess::PrepareChild), with
+// at most the given number of descriptors when one is given.
+inline void StartRelayOn(QProcess& process, const std::string& path,
+                         std::optional<rlim_t> descriptorLimit = std::nullopt) {
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(bridge::kRelaySocketVariable, QString::fromStdString(path));
+    process.setProcessEnvironment(environment);
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent, descriptorLimit] {
+        testing_support::RelayProcess::PrepareChild(parent, descriptorLimit);
+    });
+    process.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
+    ASSERT_TRUE(process.waitForStarted());
+}
 
 class RelayTest : public ::testing::Test {
 protected:
@@ -85,16 +103,6 @@ protected:
         }
         device.Say("MAP 0xFFFFD7\n");
         ASSERT_EQ(device.Next(), "OK");
-    }
-
-    // Starts a second tramlex on the fixture's socket path.
-    static void StartRelayOn(QProcess& process, const std::string& path) {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TRAMLEX_SOCKET", QString::fromStdString(path));
-        process.setProcessEnvironment(environment);
-        testing_support::TieToTest(process);
-        process.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
-        ASSERT_TRUE(process.waitForStarted());
     }
 };
 

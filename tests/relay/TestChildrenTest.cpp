@@ -1,6 +1,7 @@
 // Whatever a test starts ends with the test process, even when the test dies without cleaning up.
 
 #include "bridge/LineSocket.h"
+#include "bridge/RelaySocketPath.h"
 #include "tests/support/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 
@@ -123,7 +124,8 @@ TEST(TestChildrenTest, AProgramStartedThroughQProcessEndsWithTheTestThatStartedI
         }
         auto* relay = new QProcess; // never deleted: the helper crashes
         auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TRAMLEX_SOCKET", QString::fromStdString(directory + "/tramlex.sock"));
+        environment.insert(bridge::kRelaySocketVariable,
+                           QString::fromStdString(directory + "/tramlex.sock"));
         relay->setProcessEnvironment(environment);
         testing_support::TieToTest(*relay);
         relay->start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 extern char** environ;
@@ -95,8 +97,8 @@ wire::FileDescriptor RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) 
 
 void RelayProcess::CleanUp() {
     Kill();
-    ::unlink(socketPath_.c_str());
-    ::rmdir(directory_.c_str());
+    std::error_code ignored; // a relay that was killed leaves its socket and lock files
+    std::filesystem::remove_all(directory_, ignored);
     if (hadPreviousSocket_) {
         ::setenv(bridge::kRelaySocketVariable, previousSocket_.c_str(), 1);
     } else {

@@ -28,7 +28,6 @@ public:
 
     const std::string& SocketPath() const { return socketPath_; }
     pid_t Pid() const { return pid_; }
-    bool IsRunning() const { return pid_ > 0; }
     // Kills the relay at once (SIGKILL), as a crash would; its socket file stays behind.
     void Kill();
 

@@ -1,0 +1,139 @@
+#include "tests/relay/RelayChild.h"
+
+#include "bridge/LineSocket.h"
+#include "bridge/RelaySocketPath.h"
+#include "tests/support/RelayProcess.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace relay_tests {
+namespace {
+
+constexpr std::chrono::seconds kOutputBound{10};
+constexpr int kExecFailedStatus = 127;
+constexpr int kSignalStatusBase = 128;
+
+struct Pipe {
+    wire::FileDescriptor Reader;
+    wire::FileDescriptor Writer;
+};
+
+Pipe MakePipe() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+    }
+    return {wire::FileDescriptor(ends[0]), wire::FileDescriptor(ends[1])};
+}
+
+// The test's environment with the relay's socket variable set to the path.
+std::vector<std::string> EnvironmentFor(const std::string& socketPath) {
+    const std::string prefix = std::string(bridge::kRelaySocketVariable) + "=";
+    std::vector<std::string> environment{prefix + socketPath};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with(prefix)) {
+            environment.emplace_back(*entry);
+        }
+    }
+    return environment;
+}
+
+} // namespace
+
+RelayGate::RelayGate() {
+    Pipe pipe = MakePipe();
+    reader_ = std::move(pipe.Reader);
+    writer_ = std::move(pipe.Writer);
+}
+
+void RelayGate::PassInChild() const noexcept {
+    ::close(writer_.Get());
+    char byte = 0;
+    while (::read(reader_.Get(), &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+RelayChild::RelayChild(const std::string& socketPath, const RelayGate* gate) {
+    const std::string binary = testing_support::RelayProcess::RelayBinary();
+    char* const arguments[] = {const_cast<char*>(binary.c_str()), nullptr};
+    std::vector<std::string> environment = EnvironmentFor(socketPath);
+    std::vector<char*> variables;
+    for (std::string& variable : environment) {
+        variables.push_back(variable.data());
+    }
+    variables.push_back(nullptr);
+    Pipe output = MakePipe();
+    Pipe errors = MakePipe();
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
+    }
+    if (pid_ == 0) {
+        ::dup2(output.Writer.Get(), STDOUT_FILENO);
+        ::dup2(errors.Writer.Get(), STDERR_FILENO);
+        testing_support::RelayProcess::PrepareChild(parent, std::nullopt);
+        if (gate != nullptr) {
+            gate->PassInChild();
+        }
+        ::execve(binary.c_str(), arguments, variables.data());
+        ::_exit(kExecFailedStatus);
+    }
+    output_ = std::move(output.Reader);
+    errors_ = std::move(errors.Reader);
+}
+
+RelayChild::~RelayChild() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string RelayChild::FirstLine() {
+    const auto deadline = std::chrono::steady_clock::now() + kOutputBound;
+    std::string line;
+    while (!line.ends_with('\n') && wire::WaitReadable(output_.Get(), deadline)) {
+        char byte = 0;
+        const auto count = ::read(output_.Get(), &byte, 1);
+        if (count == 0 || (count < 0 && errno != EINTR)) {
+            return "";
+        }
+        line.append(static_cast<std::size_t>(count), byte);
+    }
+    return line;
+}
+
+int RelayChild::Wait() {
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return WIFSIGNALED(status) ? kSignalStatusBase + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+std::string RelayChild::Errors() {
+    std::string errors;
+    char buffer[256];
+    while (true) {
+        const auto count = ::read(errors_.Get(), buffer, sizeof buffer);
+        if (count > 0) {
+            errors.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            return errors;
+        }
+    }
+}
+
+} // namespace relay_tests
