@@ -9,9 +9,13 @@
 // delays a read meanwhile. Prints figures; never fails.
 #include "bench/PotReadLatency.h"
 #include "bridge/RelayBridge.h"
+#include "bridge/WireProtocol.h"
+#include "pot/app/Vessora.h"
 #include "pot/core/Pot.h"
+#include "pot/core/PotRegisterMap.h"
 #include "pot/ui/PotWindow.h"
 #include "relay/KernelClient.h"
+#include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
 
 #include <QApplication>
@@ -33,9 +37,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr bridge::RegisterAddress AdcControlStatus = 0xFFFFE8;
-constexpr std::uint8_t AdcAnswer = 0x8C;
-constexpr int FastestSpeed = 6;
+constexpr auto AdcControlStatus =
+    static_cast<bridge::RegisterAddress>(pot::PotRegister::AdcControlStatus);
 constexpr std::chrono::milliseconds Settle{500};
 constexpr std::chrono::seconds IdleRun{10};
 constexpr std::chrono::seconds ReadRun{5};
@@ -69,19 +72,12 @@ struct Usage {
 
 // Runs work on a thread of its own while this thread serves its event loop; returns this
 // thread's CPU and the wall time meanwhile.
-Usage ServeWhile(const std::function<void()>& work) {
-    QEventLoop loop;
-    std::thread worker([&] {
-        work();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+Usage MeasureServing(const std::function<void()>& work) {
     const double cpuStart = ThreadCpuSeconds();
     const auto wallStart = Clock::now();
-    loop.exec();
+    testing_support::ServeWhile(work);
     const std::chrono::duration<double> wall = Clock::now() - wallStart;
-    const double cpu = ThreadCpuSeconds() - cpuStart;
-    worker.join();
-    return {cpu, wall.count()};
+    return {ThreadCpuSeconds() - cpuStart, wall.count()};
 }
 
 void WarmUp(relay::KernelClient& kernel) {
@@ -105,7 +101,7 @@ class AnsweringDevice final : public bridge::DeviceBridgeEvents {
 public:
     explicit AnsweringDevice(bridge::DeviceBridge& bridge) : bridge_(bridge) {}
     void RegisterRead(bridge::RegisterAddress, std::int32_t) override {
-        bridge_.SetAccessValue(AdcAnswer);
+        bridge_.SetAccessValue(pot::AdcControlStatusAnswer);
     }
     void RegisterWritten(bridge::RegisterAddress, std::int32_t) override {}
     void KernelStarted() override {}
@@ -184,7 +180,7 @@ public:
         }
         window_.show();
         // The user's click on the speed slider's fast end: a 100 ms tick of 10 s each.
-        pot_.OnSlider1Click(FastestSpeed);
+        pot_.OnSlider1Click(pot::LastSliderPosition);
         window_.Render();
         kernel_.emplace(relay_.SocketPath());
         kernel_->Start();
@@ -199,14 +195,14 @@ public:
         ServeFor(IdleRun);
         const std::chrono::duration<double> wall = Clock::now() - wallStart;
         return {(ThreadCpuSeconds() - cpuStart) / wall.count(),
-                std::lround((pot_.State.LastTime - lastTimeStart) / 10.0)};
+                std::lround((pot_.State.LastTime - lastTimeStart) / pot_.TickSeconds())};
     }
 
     relay::KernelClient& Kernel() { return *kernel_; }
 
 private:
     testing_support::RelayProcess relay_;
-    bridge::RelayBridge bridge_{"vessora"};
+    bridge::RelayBridge bridge_{pot::DeviceName};
     pot::Pot pot_;
     pot::PotWindow window_;
     std::optional<relay::KernelClient> kernel_; // once the pot is loaded
@@ -237,10 +233,10 @@ int main(int argc, char* argv[]) {
     bench::LatencySamples potSamples;
     Usage potReading;
     WarmUp(floor.Kernel());
-    ServeWhile([&] { WarmUp(pot.Kernel()); });
+    testing_support::ServeWhile([&] { WarmUp(pot.Kernel()); });
     for (int turn = 0; turn < ReadTurns; ++turn) {
         TimeReads(floor.Kernel(), floorSamples);
-        potReading.Add(ServeWhile([&] { TimeReads(pot.Kernel(), potSamples); }));
+        potReading.Add(MeasureServing([&] { TimeReads(pot.Kernel(), potSamples); }));
     }
     const bench::LatencyFigures floorFigures = floorSamples.Figures();
     const bench::LatencyFigures potFigures = potSamples.Figures();
@@ -254,8 +250,8 @@ int main(int argc, char* argv[]) {
                 "%.0f reads/s\n",
                 potReading.CpuSeconds / potReading.WallSeconds * 100,
                 static_cast<double>(potFigures.Count) / potReading.WallSeconds);
-    std::printf("register read 0xFFFFE8, kernel to device and back, in %d turns each:\n",
-                ReadTurns);
+    std::printf("register read %s, kernel to device and back, in %d turns each:\n",
+                wire::AddressText(static_cast<std::uint32_t>(AdcControlStatus)).c_str(), ReadTurns);
     PrintLatency("bare device (floor)", floorFigures);
     PrintLatency("pot window", potFigures);
     if (floorFigures.Microseconds.Median > 0) {

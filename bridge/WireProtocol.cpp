@@ -20,6 +20,21 @@ constexpr std::uint8_t kToDevice = Bit(Receiver::Device);
 constexpr std::uint8_t kToKernel = Bit(Receiver::Kernel);
 constexpr std::uint8_t kToClients = kToDevice | kToKernel;
 
+// Reads a decimal or 0x-prefixed hexadecimal number into number: result_out_of_range for one
+// beyond 32 bits, invalid_argument for anything that is not a number.
+std::errc ConvertNumber(std::string_view text, std::uint32_t& number) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    if (text.empty() || end != text.data() + text.size()) {
+        return std::errc::invalid_argument;
+    }
+    return error;
+}
+
 struct Form {
     LineKind Kind;
     std::string_view Verb;
@@ -241,17 +256,17 @@ std::string AddressText(std::uint32_t address) {
 }
 
 std::optional<std::uint32_t> ParseNumber(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
     std::uint32_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+    if (ConvertNumber(text, number) != std::errc{}) {
         return std::nullopt;
     }
     return number;
+}
+
+bool IsNumeral(std::string_view text) {
+    std::uint32_t number = 0;
+    const auto error = ConvertNumber(text, number);
+    return error == std::errc{} || error == std::errc::result_out_of_range;
 }
 
 ParseResult Parse(std::string_view line, Receiver receiver) {

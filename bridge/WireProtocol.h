@@ -102,5 +102,8 @@ bool IsDeviceName(std::string_view name);
 
 // A decimal or 0x-prefixed hexadecimal number of at most 32 bits.
 std::optional<std::uint32_t> ParseNumber(std::string_view text);
+// Whether text is written as such a number, of any size: ParseNumber refuses a numeral only
+// when it is beyond 32 bits.
+bool IsNumeral(std::string_view text);
 
 } // namespace wire

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <optional>
 
 namespace relay {
@@ -34,10 +35,10 @@ std::string_view TakeWord(std::string_view& text) {
     return word;
 }
 
-// A number as the person typed it, and its value.
+// A number as the person typed it, and its value; none when it is beyond 32 bits.
 struct Number {
     std::string_view Typed;
-    std::uint32_t Value = 0;
+    std::optional<std::uint32_t> Value;
 };
 
 // The arguments of a command, exactly count numbers.
@@ -46,11 +47,10 @@ std::array<Number, count> Numbers(std::string_view arguments, std::string_view u
     std::array<Number, count> numbers{};
     for (auto& number : numbers) {
         number.Typed = TakeWord(arguments);
-        const auto parsed = wire::ParseNumber(number.Typed);
-        if (!parsed) {
+        if (!wire::IsNumeral(number.Typed)) {
             throw ConsoleError{"usage: " + std::string(usage)};
         }
-        number.Value = *parsed;
+        number.Value = wire::ParseNumber(number.Typed);
     }
     if (!TakeWord(arguments).empty()) {
         throw ConsoleError{"usage: " + std::string(usage)};
@@ -58,22 +58,25 @@ std::array<Number, count> Numbers(std::string_view arguments, std::string_view u
     return numbers;
 }
 
-bridge::RegisterAddress Address(const Number& number) {
-    if (number.Value > wire::kMaxAddress) {
-        throw ConsoleError{"address out of range: " + std::string(number.Typed)};
+// The value of a number that is at most max; what names the argument in the refusal.
+std::uint32_t InRange(const Number& number, std::uint32_t max, std::string_view what) {
+    if (!number.Value || *number.Value > max) {
+        throw ConsoleError{std::string(what) + " out of range: " + std::string(number.Typed)};
     }
-    return static_cast<bridge::RegisterAddress>(number.Value);
+    return *number.Value;
+}
+
+bridge::RegisterAddress Address(const Number& number) {
+    return static_cast<bridge::RegisterAddress>(InRange(number, wire::kMaxAddress, "address"));
 }
 
 std::uint8_t Byte(const Number& number) {
-    if (number.Value > wire::kMaxByte) {
-        throw ConsoleError{"byte out of range: " + std::string(number.Typed)};
-    }
-    return static_cast<std::uint8_t>(number.Value);
+    return static_cast<std::uint8_t>(InRange(number, wire::kMaxByte, "byte"));
 }
 
 std::chrono::milliseconds Milliseconds(const Number& number) {
-    return std::chrono::milliseconds(number.Value);
+    return std::chrono::milliseconds(
+        InRange(number, std::numeric_limits<std::uint32_t>::max(), "milliseconds"));
 }
 
 // Commands are taken in either case, as the protocol's words are.
@@ -122,9 +125,12 @@ void KernelConsole::Run(std::string_view command, std::string_view typed,
         command == "start" ? kernel_.Start() : kernel_.Stop();
         PrintLine({.Kind = LineKind::Ok});
     } else if (command == "read") {
-        const auto [address] = Numbers<1>(arguments, "read <addr>");
-        const auto value = kernel_.Read(Address(address));
-        PrintLine({.Kind = LineKind::Value, .Address = address.Value, .Byte = value});
+        const auto [number] = Numbers<1>(arguments, "read <addr>");
+        const auto address = Address(number);
+        const auto value = kernel_.Read(address);
+        PrintLine({.Kind = LineKind::Value,
+                   .Address = static_cast<std::uint32_t>(address),
+                   .Byte = value});
     } else if (command == "write") {
         const auto [address, byte] = Numbers<2>(arguments, "write <addr> <byte>");
         kernel_.Write(Address(address), Byte(byte));

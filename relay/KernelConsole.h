@@ -10,8 +10,9 @@
 //   quit                    ends the console
 //
 // Commands are case-blind. Numbers are decimal or 0x-prefixed hexadecimal. A refusal prints
-// ERR <reason>, which repeats a number as it was typed. Blank lines and lines that start with
-// '#' are skipped. Interrupts are printed as IRQ <vector> while the
+// ERR <reason>, which repeats a number as it was typed: one too large for its argument, of any
+// length, is out of range; a word that is no number gets the usage. Blank lines and lines that
+// start with '#' are skipped. Interrupts are printed as IRQ <vector> while the
 // console waits: wait-irq takes the oldest one not yet printed, sleep prints all that arrive,
 // and so does the wait for the next command (PrintInterrupts).
 

@@ -11,6 +11,8 @@ class DeviceBridge;
 namespace pot {
 
 inline constexpr int StartRefusedExitCode = 1;
+// How the relay names the pot in its messages, e.g. "device vessora did not answer ...".
+inline constexpr const char* DeviceName = "vessora";
 
 int RunVessora(bridge::DeviceBridge& bridge);
 

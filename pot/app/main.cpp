@@ -11,6 +11,6 @@ int main(int, char* argv[]) {
     QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(
         QString::fromUtf8(pot::ProgramTitle.data(), pot::ProgramTitle.size()));
-    bridge::RelayBridge bridge;
+    bridge::RelayBridge bridge(pot::DeviceName);
     return pot::RunVessora(bridge);
 }

@@ -38,7 +38,7 @@ public:
     bool OnLoad();
     // The unload: Disconnect. The close is never refused.
     void OnUnload();
-    // One tick of Timer1: one step of interval / 1000 × TimeRate seconds.
+    // One tick of Timer1: one step of TickSeconds.
     void OnTimer1Tick();
     // The reset button "内部状態リセット".
     void OnCommand7Click();
@@ -71,6 +71,8 @@ public:
     // --- Physical model ------------------------------------------------------------------
     double GetTemperature() const;
     double GetWaterLevel() const;
+    // The simulated seconds of one tick of Timer1: its interval in seconds × TimeRate.
+    double TickSeconds() const;
     // One step of dt seconds, then RefreshDisplay.
     void AdvanceModel(double dt);
     void ResetInternalState();

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace pot {
 
@@ -19,11 +18,9 @@ constexpr double HundredthsPerCentimetre = 100; // the bar counts hundredths of 
 
 // Grams at which each level sensor turns on, lowest first. These stored values, not PotArea
 // times the nominal level, are what the sensors compare with.
-constexpr std::array<double, 5> LevelSensorThresholds = {
+constexpr std::array<double, LevelSensorCount> LevelSensorThresholds = {
     2714.336052701579, 5428.672105403158, 8143.008158104735, 10857.344210806315, 12893.096250332497,
 };
-static_assert(LevelSensorThresholds.size() ==
-              std::tuple_size_v<decltype(PotWindowState::Check_WaterLevel)>);
 
 std::string ReadOut(double value, int decimals, std::string_view unit) {
     return GetNumberText(RoundHalfEven(value, decimals)) + std::string(unit);

@@ -25,11 +25,13 @@ void Pot::AdvanceModel(double dt) {
     RefreshDisplay();
 }
 
+double Pot::TickSeconds() const {
+    return (static_cast<double>(Window.Timer1Interval) / MillisecondsPerSecond) * Board.TimeRate;
+}
+
 // The step is the interval, not the real time elapsed, so a late tick loses simulated time.
 void Pot::OnTimer1Tick() {
-    const double dt =
-        (static_cast<double>(Window.Timer1Interval) / MillisecondsPerSecond) * Board.TimeRate;
-    AdvanceModel(dt);
+    AdvanceModel(TickSeconds());
 }
 
 // The empty vessel at room temperature, water chosen; the lid lock and the window's settings

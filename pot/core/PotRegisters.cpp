@@ -21,7 +21,6 @@ namespace {
 constexpr int ByteBits = 8;
 constexpr bridge::RegisterByte ByteMask = 0xFF;
 constexpr std::size_t FrontDisplayWidth = 4;
-constexpr int LevelBarCount = 4;
 
 bridge::RegisterByte ByteOf(std::int32_t value, int index) {
     return (value >> (index * ByteBits)) & ByteMask;

@@ -10,8 +10,7 @@ namespace pot {
 namespace {
 
 // Indexed by slider position, 0 at the left end.
-constexpr std::size_t SliderPositions = 7;
-using SliderTable = std::array<double, SliderPositions>;
+using SliderTable = std::array<double, SliderPositionCount>;
 constexpr SliderTable SpeedTable = {0.01, 0.1, 0.5, 1, 2, 10, 100};
 constexpr SliderTable EvaporationTable = {0.8, 0.9, 0.95, 1.0, 1.05, 1.1, 1.15};
 
@@ -20,7 +19,7 @@ constexpr int SpeedTimerInterval = 100;
 
 // Positions outside the table leave the value as it is.
 bool IsSliderPosition(int position) {
-    return position >= 0 && static_cast<std::size_t>(position) < SliderPositions;
+    return position >= 0 && position < SliderPositionCount;
 }
 
 } // namespace

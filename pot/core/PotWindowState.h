@@ -35,6 +35,16 @@ inline constexpr int PanelButtonCount = 6;
 // The mouse-button code of the right button, the one that latches them.
 inline constexpr std::int16_t RightMouseButton = 2;
 
+// The front display's level bars, 0 at the bottom, and the inside state's level sensors, 0 the
+// lowest.
+inline constexpr int LevelBarCount = 4;
+inline constexpr int LevelSensorCount = 5;
+
+// The speed and evaporation sliders stand at 0, their left end, to LastSliderPosition; the speed
+// is fastest at the right end.
+inline constexpr int SliderPositionCount = 7;
+inline constexpr int LastSliderPosition = SliderPositionCount - 1;
+
 // Progress bar range and value, single-precision as the control keeps them.
 struct ProgressBar {
     float Min = 0;
@@ -57,13 +67,13 @@ struct PotWindowState {
     Lamp Check_Lock;
     Lamp Check_HeaterPowerSupply;
     // Water-level sensor lamps, 0 the lowest (set by RefreshDisplay).
-    std::array<Lamp, 5> Check_WaterLevel;
+    std::array<Lamp, LevelSensorCount> Check_WaterLevel;
 
     // Front panel, written by the kernel through the registers.
     Lamp Boil;
     Lamp KeepWarm;
     Lamp LockIndicator;
-    std::array<Lamp, 4> WaterLevelIndicator; // 0 at the bottom
+    std::array<Lamp, LevelBarCount> WaterLevelIndicator; // 0 at the bottom
     bool HighIndicatorVisible = true;
     bool EcoIndicatorVisible = true;
     bool MilkIndicatorVisible = true;
@@ -95,8 +105,8 @@ struct PotWindowState {
     bool Option2 = false; // milk
 
     // Simulation controls.
-    int Slider1 = 0; // speed, positions 0 to 6
-    int Slider2 = 0; // evaporation, positions 0 to 6
+    int Slider1 = 0; // speed
+    int Slider2 = 0; // evaporation
     bool Timer1Enabled = false;
     int Timer1Interval = 200; // milliseconds
 

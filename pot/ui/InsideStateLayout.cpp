@@ -45,7 +45,6 @@ constexpr int SliderCaptionWidth = 900;
 constexpr int SliderCaptionHeight = 240;
 constexpr int SliderEndWidth = 600;
 constexpr int SliderEndHeight = 210;
-constexpr int SliderPositions = 6; // positions 0 to 6
 
 // One line of the read-outs: the caption, and the read-out on its right.
 QLabel* AddReadOut(QWidget* frame, int line, const char* captionName, const char* caption,
@@ -61,7 +60,8 @@ QLabel* AddReadOut(QWidget* frame, int line, const char* captionName, const char
 
 // Frame5 "水位センサ": the five sensor lamps in a row, 0 at the left.
 void BuildSensorLamps(QWidget* frame4, PotWidgets& w) {
-    constexpr std::array<const char*, 5> captions = {"第1", "第2", "第3", "第4", "満水"};
+    constexpr std::array<const char*, LevelSensorCount> captions = {"第1", "第2", "第3", "第4",
+                                                                    "満水"};
     auto* frame5 = AddFrame(frame4, "Frame5", "水位センサ",
                             ui::FromTwips(LampFramesLeft, 210, LampFramesWidth, 780));
     for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
@@ -96,7 +96,7 @@ void BuildStateLamps(QWidget* frame4, PotWidgets& w) {
 ClickSlider* AddSlider(QWidget* frame4, const char* name, int top) {
     auto* slider = Place(new ClickSlider(frame4), name,
                          ui::FromTwips(ControlsLeft, top, ControlsWidth, SliderHeight));
-    slider->setRange(0, SliderPositions);
+    slider->setRange(0, LastSliderPosition);
     return slider;
 }
 

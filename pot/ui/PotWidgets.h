@@ -27,7 +27,7 @@ struct PotWidgets {
     LampLabel* Boil = nullptr;
     LampLabel* KeepWarm = nullptr;
     LampLabel* LockIndicator = nullptr;
-    std::array<LampLabel*, 4> WaterLevelIndicator{}; // 0 at the bottom
+    std::array<LampLabel*, LevelBarCount> WaterLevelIndicator{}; // 0 at the bottom
     QLabel* HighIndicator = nullptr;
     QLabel* EcoIndicator = nullptr;
     QLabel* MilkIndicator = nullptr;
@@ -41,7 +41,7 @@ struct PotWidgets {
     LampLabel* Check_HeaterOn = nullptr;
     LampLabel* Check_Lock = nullptr;
     LampLabel* Check_HeaterPowerSupply = nullptr;
-    std::array<LampLabel*, 5> Check_WaterLevel{}; // 0 at the left, the lowest sensor
+    std::array<LampLabel*, LevelSensorCount> Check_WaterLevel{}; // 0 at the left, the lowest sensor
     QLabel* Label_WaterQuantity = nullptr;
     QLabel* Label_LastTime = nullptr;
     QLabel* Label_Temperature = nullptr;

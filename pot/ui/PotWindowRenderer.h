@@ -3,6 +3,7 @@
 // its value changed, a picture only when the pot loaded one, and the system beep sounds once
 // for each beep asked for since the last render.
 
+#include "pot/core/PotAppearance.h"
 #include "pot/core/PotWindowState.h"
 #include "pot/ui/PotWidgets.h"
 #include "pot/ui/Shown.h"
@@ -41,7 +42,7 @@ private:
     Shown<int> slider2_;
     Shown<long> pictureLoads_;
     int beeps_ = 0;
-    std::array<QPixmap, 8> pictures_; // by appearance, 1 to 7
+    std::array<QPixmap, PotAppearanceCount + 1> pictures_; // by appearance, 1 to the count
 };
 
 } // namespace pot

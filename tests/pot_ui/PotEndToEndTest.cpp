@@ -1,5 +1,6 @@
 // The pot window on the real relay: a private tramlex, the RelayBridge, and the kernel as a
 // blocking client on a thread of its own while the test's thread serves the event loop.
+#include "pot/app/Vessora.h"
 #include "pot/core/Pot.h"
 #include "pot/ui/PotWindow.h"
 #include "relay/KernelClient.h"
@@ -17,10 +18,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -28,6 +32,7 @@ using testing_support::ServeUntil;
 using testing_support::ServeWhile;
 
 constexpr bridge::RegisterAddress ActuatorPort = 0xFFFFD9;
+constexpr bridge::RegisterAddress ButtonPort = 0xFFFFDA;
 constexpr std::uint8_t HeaterPower = 0x08;
 constexpr std::uint8_t HeaterPowerAndHeater = 0x0C;
 constexpr double TickSeconds = 0.2; // the window's 200 ms at TimeRate 1
@@ -55,7 +60,7 @@ protected:
     }
 
     testing_support::RelayProcess relay;
-    bridge::RelayBridge bridge{"vessora"};
+    bridge::RelayBridge bridge{pot::DeviceName};
     pot::Pot pot{bridge};
     pot::PotWindow window{pot, bridge};
     relay::KernelClient kernel;
@@ -128,36 +133,64 @@ TEST_F(PotEndToEndTest, HeaterTurnedOnByTheKernelHeatsThePotStepByStep) {
     EXPECT_GT(match->pot.GetTemperature(), 293.65);
 }
 
-// The program itself, offscreen, on the private relay: it maps its registers and answers.
-TEST(VessoraProgram, ServesTheKernelOverTheRelay) {
+// The program itself, offscreen, on the private relay, once it has mapped its registers.
+class VessoraProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        vessora.setProcessEnvironment(environment);
+        testing_support::TieToTest(vessora);
+        vessora.start(QStringLiteral(VESSORA_BINARY), {});
+        ASSERT_TRUE(vessora.waitForStarted());
+
+        // Until the program has mapped its registers the relay knows no device at the address.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!buttons && std::chrono::steady_clock::now() < deadline) {
+            try {
+                buttons = kernel.Read(ButtonPort);
+            } catch (const relay::KernelError&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        ASSERT_TRUE(buttons.has_value());
+    }
+
+    void TearDown() override {
+        vessora.terminate();
+        EXPECT_TRUE(vessora.waitForFinished());
+    }
+
     testing_support::RelayProcess relay;
     QProcess vessora;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    vessora.setProcessEnvironment(environment);
-    testing_support::TieToTest(vessora);
-    vessora.start(QStringLiteral(VESSORA_BINARY), {});
-    ASSERT_TRUE(vessora.waitForStarted());
     relay::KernelClient kernel;
+    std::optional<std::uint8_t> buttons; // the first answer of the button port
+};
 
-    // Until the program has mapped its registers the relay knows no device at the address.
-    std::optional<std::uint8_t> buttons;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!buttons && std::chrono::steady_clock::now() < deadline) {
-        try {
-            buttons = kernel.Read(0xFFFFDA);
-        } catch (const relay::KernelError&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ASSERT_TRUE(buttons.has_value());
+TEST_F(VessoraProgram, ServesTheKernelOverTheRelay) {
     EXPECT_EQ(*buttons, 0x7F);
     kernel.Start();
     EXPECT_EQ(kernel.Read(0xFFFFE8), 0x8C);
     EXPECT_EQ(kernel.Read(0xFFFFE0), 0x24);
+}
 
-    vessora.terminate();
-    EXPECT_TRUE(vessora.waitForFinished());
+// The relay's messages name the program as it greeted: here a read that it cannot answer while
+// it is stopped.
+TEST_F(VessoraProgram, TheRelayNamesItVessora) {
+    const pid_t pid = static_cast<pid_t>(vessora.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    siginfo_t stopped{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WNOWAIT | __WALL), 0);
+
+    std::string refusal;
+    try {
+        kernel.Read(ButtonPort);
+    } catch (const relay::KernelError& error) {
+        refusal = error.what();
+    }
+    ::kill(pid, SIGCONT);
+
+    EXPECT_EQ(refusal, "device vessora did not answer READ 0xFFFFDA in time");
 }
 
 } // namespace

@@ -110,6 +110,35 @@ TEST_F(KernelConsoleTest, CommandsAreCaseBlindAndRefusalsRepeatNumbersAsTyped) {
               "ERR unknown command: Bogus (try help)\n");
 }
 
+// A number beyond 32 bits is out of its argument's range, like any other too large; a word
+// that is no number is a usage error.
+TEST_F(KernelConsoleTest, NumbersBeyondThirtyTwoBitsAreOutOfRangeAsTyped) {
+    struct Case {
+        const char* Line;
+        const char* Printed;
+    };
+    constexpr Case cases[] = {
+        {"read 0x100000000", "ERR address out of range: 0x100000000"},
+        {"read 99999999999999999999999", "ERR address out of range: 99999999999999999999999"},
+        {"write 4294967296 0", "ERR address out of range: 4294967296"},
+        {"write 0xFFFFD3 0x1FFFFFFFF", "ERR byte out of range: 0x1FFFFFFFF"},
+        {"wait-irq 4294967296", "ERR milliseconds out of range: 4294967296"},
+        {"sleep 0xFFFFFFFFFFFFFFFFFFFF", "ERR milliseconds out of range: 0xFFFFFFFFFFFFFFFFFFFF"},
+        {"read 0x", "ERR usage: read <addr>"},
+        {"read 0x1G", "ERR usage: read <addr>"},
+        {"write 0xFFFFD3 -1", "ERR usage: write <addr> <byte>"},
+        {"sleep 99999999999x", "ERR usage: sleep <ms>"},
+    };
+    std::string script;
+    std::string printed;
+    for (const auto& c : cases) {
+        script += std::string(c.Line) + "\n";
+        printed += std::string(c.Printed) + "\n";
+    }
+
+    EXPECT_EQ(RunScript(script.c_str()), printed);
+}
+
 TEST_F(KernelConsoleTest, AtATerminalInterruptsArePrintedAsTheyArrive) {
     console.start();
     console.write("start\n");
