@@ -133,7 +133,9 @@ void KernelConsole::Run(std::string_view command, std::string_view typed,
                    .Byte = value});
     } else if (command == "write") {
         const auto [address, byte] = Numbers<2>(arguments, "write <addr> <byte>");
-        kernel_.Write(Address(address), Byte(byte));
+        // The address is judged first, whatever order a compiler gives a call's arguments.
+        const auto target = Address(address);
+        kernel_.Write(target, Byte(byte));
         PrintLine({.Kind = LineKind::Ok});
     } else if (command == "wait-irq") {
         const auto [milliseconds] = Numbers<1>(arguments, "wait-irq <ms>");
