@@ -3,6 +3,11 @@
 #include <sys/socket.h>
 
 namespace relay_tests {
+namespace {
+
+constexpr int kLargeSendBuffer = 4 << 20; // the system lowers it to its own largest
+
+} // namespace
 
 RawClient::RawClient(const std::string& path)
     : socket_(wire::LineSocket::Connect(path, std::chrono::seconds(1))) {}
@@ -30,6 +35,10 @@ std::string RawClient::Greet(std::string_view hello) {
 
 void RawClient::EndSending() {
     ::shutdown(socket_.Fd(), SHUT_WR);
+}
+
+void RawClient::EnlargeSendBuffer() {
+    ::setsockopt(socket_.Fd(), SOL_SOCKET, SO_SNDBUF, &kLargeSendBuffer, sizeof kLargeSendBuffer);
 }
 
 } // namespace relay_tests

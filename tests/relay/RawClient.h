@@ -21,6 +21,9 @@ public:
     std::string Greet(std::string_view hello);
     // Ends this side's sending only (a half-close): what the relay sends still arrives.
     void EndSending();
+    // Lets the relay hold as much of what this client sent, unread, as the system allows: a
+    // client can then send a great deal and leave long before the relay has read it.
+    void EnlargeSendBuffer();
 
 private:
     wire::LineSocket socket_;
