@@ -6,6 +6,7 @@ namespace relay_tests {
 namespace {
 
 constexpr int kLargeSendBuffer = 4 << 20; // the system lowers it to its own largest
+constexpr std::size_t kPiece = 16 << 10;
 
 } // namespace
 
@@ -25,6 +26,15 @@ std::string RawClient::Next(std::chrono::milliseconds timeout) {
         return "<too long>";
     }
     return "<unknown>";
+}
+
+bool RawClient::SayInPieces(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        if (!Say(bytes.substr(at, kPiece))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string RawClient::Greet(std::string_view hello) {

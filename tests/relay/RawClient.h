@@ -15,6 +15,9 @@ public:
 
     // Sends the bytes as they stand; false when the relay is gone.
     bool Say(std::string_view bytes) { return socket_.SendBytes(bytes); }
+    // Sends many bytes a piece at a time: Say gives all its bytes one second to go, which a
+    // relay slowed down (a sanitizer, a loaded machine) may need for far fewer.
+    bool SayInPieces(std::string_view bytes);
     // The next line, or "<timeout>", "<closed>" or "<too long>".
     std::string Next(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Reads the greeting, says hello and reads the answer; what the relay answered.

@@ -34,7 +34,7 @@ TEST_F(RelayTest, AKernelThatClosesWithoutReadingHasEveryWriteDelivered) {
         RawClient leaving(relay.SocketPath());
         leaving.EnlargeSendBuffer();
         leaving.Greet("HELLO KERNEL");
-        return leaving.Say(writes);
+        return leaving.SayInPieces(writes);
     });
 
     // The relay sends a kernel's WRITE on as it stands.
@@ -56,7 +56,7 @@ TEST_F(RelayTest, ADeviceThatClosesWithoutReadingHasItsLastInterruptDelivered) {
         leaving.EnlargeSendBuffer();
         leaving.Greet("HELLO DEVICE leaving");
         // One address over and over: every line is answered, and only one is mapped.
-        ASSERT_TRUE(leaving.Say(Repeated("MAP 0xFFFFD1\n", kMaps) + "IRQ 7\n"));
+        ASSERT_TRUE(leaving.SayInPieces(Repeated("MAP 0xFFFFD1\n", kMaps) + "IRQ 7\n"));
     }
 
     EXPECT_EQ(kernel.Next(), "IRQ 7");
@@ -67,7 +67,7 @@ TEST_F(RelayTest, ADeviceThatStaysButNeverReadsIsDroppedOnceTooMuchWaitsForIt) {
     RawClient device(relay.SocketPath());
     device.Greet("HELLO DEVICE deaf");
 
-    device.Say(Repeated("MAP 0xFFFFD1\n", kMaps));
+    device.SayInPieces(Repeated("MAP 0xFFFFD1\n", kMaps));
 
     int answers = 0;
     std::string line;
