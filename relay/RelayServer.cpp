@@ -132,7 +132,7 @@ void RelayServer::RequestInterrupt(ClientId kernel, std::uint32_t vector) {
 // The client's connection when it may take one more line, marked to be flushed this turn.
 RelayServer::Connection* RelayServer::Writable(ClientId client) {
     const auto found = connections_.find(client);
-    if (found == connections_.end() || found->second.Doomed) {
+    if (found == connections_.end() || found->second.Doomed || found->second.Unreachable) {
         return nullptr;
     }
     Connection& connection = found->second;
@@ -328,10 +328,12 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
         const auto sent =
             ::send(connection.Fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno != EAGAIN && errno != EINTR) {
-            Doom(client, connection);
-            return;
+            // The client has gone, yet what it sent before still waits to be read and served.
+            connection.Unreachable = true;
+            connection.Out = OutputQueue();
+        } else {
+            connection.Out.Consume(sent > 0 ? static_cast<std::size_t>(sent) : 0);
         }
-        connection.Out.Consume(sent > 0 ? static_cast<std::size_t>(sent) : 0);
     }
     if (connection.Out.IsEmpty() && connection.Closing) {
         Doom(client, connection);

@@ -4,13 +4,18 @@
 // what the Router says, each client's lines in one write per turn of the loop.
 //
 // Nothing a client does blocks the loop: sockets are non-blocking, a kernel's lines wait in its
-// buffer while its read is in flight, a client that stops reading is dropped once
-// kMaxBacklog bytes wait for it (interrupts for a kernel that is behind are merged per vector,
-// so they alone never get it dropped), a kernel that hangs up while its read is in flight
-// leaves at once, however many of its lines wait in its buffer, a line longer than
-// wire::kMaxLineLength gets an error and the connection is closed, and a client that ends its
-// side has its complete lines served first. When descriptors run out, newcomers are closed at
-// once and the loop stays idle.
+// buffer while its read is in flight, a client that stops reading while still connected is
+// dropped once kMaxBacklog bytes wait for it (interrupts for a kernel that is behind are merged
+// per vector, so they alone never get it dropped), and a line longer than wire::kMaxLineLength
+// gets an error and the connection is closed.
+//
+// A client that leaves (closes or ends its side) has every complete line it sent served, in
+// order, before it is closed: what the relay has yet to read of it is still read, and the
+// answers that can no longer be delivered are discarded; a half line at the end is dropped.
+// The one exception: a kernel that hangs up while its read is in flight leaves at once,
+// however many of its lines wait behind the read, and those lines are dropped.
+//
+// When descriptors run out, newcomers are closed at once and the loop stays idle.
 
 #include "bridge/FileDescriptor.h"
 #include "bridge/LineReader.h"
@@ -51,6 +56,7 @@ private:
         OutputQueue Out;
         std::optional<std::uint32_t> Interest; // what epoll watches besides hang-ups
         bool Ended = false;                    // the client has ended its side
+        bool Unreachable = false;              // can receive no more: its output is discarded
         bool Closing = false;                  // closes once Out has gone
         bool Doomed = false;                   // dropped at the end of the turn
         bool Dirty = false;                    // holds output to send this turn

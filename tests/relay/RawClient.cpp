@@ -3,6 +3,12 @@
 #include <sys/socket.h>
 
 namespace relay_tests {
+namespace {
+
+constexpr int kLargeSendBuffer = 4 << 20; // the system lowers it to its own largest
+constexpr std::size_t kPiece = 16 << 10;
+
+} // namespace
 
 RawClient::RawClient(const std::string& path)
     : socket_(wire::LineSocket::Connect(path, std::chrono::seconds(1))) {}
@@ -22,6 +28,15 @@ std::string RawClient::Next(std::chrono::milliseconds timeout) {
     return "<unknown>";
 }
 
+bool RawClient::SayInPieces(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        if (!Say(bytes.substr(at, kPiece))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string RawClient::Greet(std::string_view hello) {
     Next();
     Say(std::string(hello) + "\n");
@@ -30,6 +45,10 @@ std::string RawClient::Greet(std::string_view hello) {
 
 void RawClient::EndSending() {
     ::shutdown(socket_.Fd(), SHUT_WR);
+}
+
+void RawClient::EnlargeSendBuffer() {
+    ::setsockopt(socket_.Fd(), SOL_SOCKET, SO_SNDBUF, &kLargeSendBuffer, sizeof kLargeSendBuffer);
 }
 
 } // namespace relay_tests

@@ -15,12 +15,18 @@ public:
 
     // Sends the bytes as they stand; false when the relay is gone.
     bool Say(std::string_view bytes) { return socket_.SendBytes(bytes); }
+    // Sends many bytes a piece at a time: Say gives all its bytes one second to go, which a
+    // relay slowed down (a sanitizer, a loaded machine) may need for far fewer.
+    bool SayInPieces(std::string_view bytes);
     // The next line, or "<timeout>", "<closed>" or "<too long>".
     std::string Next(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Reads the greeting, says hello and reads the answer; what the relay answered.
     std::string Greet(std::string_view hello);
     // Ends this side's sending only (a half-close): what the relay sends still arrives.
     void EndSending();
+    // Lets the relay hold as much of what this client sent, unread, as the system allows: a
+    // client can then send a great deal and leave long before the relay has read it.
+    void EnlargeSendBuffer();
 
 private:
     wire::LineSocket socket_;
