@@ -3,7 +3,13 @@
 //  (b) a full kernel read: kernel -> tramlex -> a device answering through RelayBridge in its
 //      Qt event loop (its own process) -> tramlex -> kernel, one read in flight.
 // Prints the median and 99th percentile per round trip, round trips per second and the ratio
-// of (b) to (a). Usage: relay_bench [round trips]
+// of (b) to (a), for two placements of the processes:
+//  - as scheduled: wherever the OS puts them, as on a user's machine. Where a wake-up on another
+//    CPU is dear (virtual CPUs), this measures how (b)'s three processes get spread more than
+//    the relay's work;
+//  - all on one CPU: every process of (a) and (b) pinned to the same CPU, the relay's own cost
+//    and the figure to compare across changes.
+// Usage: relay_bench [round trips]
 
 #include "bench/Percentiles.h"
 #include "bridge/RelayBridge.h"
@@ -20,7 +26,9 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <sched.h>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -44,6 +52,11 @@ constexpr std::chrono::seconds kDeviceStartTimeout{10};
 struct Figures {
     bench::LatencySummary Microseconds;
     double PerSecond;
+};
+
+struct PlacementFigures {
+    Figures Bare;
+    Figures Full;
 };
 
 // Round-trip times, kept whole; nothing is allocated while timing.
@@ -73,7 +86,7 @@ private:
 };
 
 void Print(const char* what, const Figures& figures) {
-    std::printf("%-58s median %7.2f us   p99 %7.2f us   %9.0f per second\n", what,
+    std::printf("%-60s median %7.2f us   p99 %7.2f us   %9.0f per second\n", what,
                 figures.Microseconds.Median, figures.Microseconds.P99, figures.PerSecond);
 }
 
@@ -184,12 +197,21 @@ private:
     std::optional<relay::KernelClient> kernel_; // made after the fork: the device has none
 };
 
-} // namespace
+// Pins this process to the CPU it runs on and returns that CPU. Every process it starts
+// afterwards inherits the pin (fork and exec keep it), with all its threads.
+int PinToCurrentCpu() {
+    const int cpu = ::sched_getcpu();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (cpu < 0 || ::sched_setaffinity(0, sizeof one, &one) != 0) {
+        throw std::runtime_error("cannot pin the benchmark to one CPU");
+    }
+    return cpu;
+}
 
-int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::max(kRounds, std::atoi(argv[1])) : kDefaultRoundTrips;
-    std::printf("%d round trips each, in %d turns, after %d to warm up\n", count, kRounds,
-                kWarmUpRoundTrips);
+// Starts (a) and (b) afresh, so that their processes take the placement this process has now.
+PlacementFigures Measure(int count) {
     BarePingPong bare;
     FullRead full;
     Samples bareSamples(count);
@@ -201,12 +223,27 @@ int main(int argc, char** argv) {
         bareSamples.Time(count / kRounds, [&] { bare.RoundTrip(); });
         fullSamples.Time(count / kRounds, [&] { full.RoundTrip(); });
     }
-    const auto bareFigures = bareSamples.Summary();
-    const auto fullFigures = fullSamples.Summary();
-    Print("(a) bare ping-pong of one line, two processes", bareFigures);
-    Print("(b) kernel -> relay -> RelayBridge device -> relay -> kernel", fullFigures);
-    std::printf("ratio (b)/(a): median %.2f, p99 %.2f\n",
-                fullFigures.Microseconds.Median / bareFigures.Microseconds.Median,
-                fullFigures.Microseconds.P99 / bareFigures.Microseconds.P99);
+    return {bareSamples.Summary(), fullSamples.Summary()};
+}
+
+void Report(const std::string& placement, const PlacementFigures& figures) {
+    std::printf("\n%s\n", placement.c_str());
+    Print("  (a) bare ping-pong of one line, two processes", figures.Bare);
+    Print("  (b) kernel -> relay -> RelayBridge device -> relay -> kernel", figures.Full);
+    std::printf("  ratio (b)/(a), %s: median %.2f, p99 %.2f\n", placement.c_str(),
+                figures.Full.Microseconds.Median / figures.Bare.Microseconds.Median,
+                figures.Full.Microseconds.P99 / figures.Bare.Microseconds.P99);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::max(kRounds, std::atoi(argv[1])) : kDefaultRoundTrips;
+    std::printf("%d round trips each, in %d turns, after %d to warm up, per placement\n", count,
+                kRounds, kWarmUpRoundTrips);
+    Report("as scheduled", Measure(count));
+    // Last: the pin stays on this process.
+    const int cpu = PinToCurrentCpu();
+    Report("all on one CPU (" + std::to_string(cpu) + ")", Measure(count));
     return 0;
 }
