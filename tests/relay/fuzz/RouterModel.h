@@ -3,6 +3,8 @@
 // fuzz target. Each step is given the lines the router sent during it and aborts at the first
 // one that breaks a rule:
 // - nothing goes to a client that has not joined or has left;
+// - a device maps at most relay::kMaxAddressesPerDevice distinct addresses: a MAP beyond gets
+//   ERR and maps nothing, any other MAP gets OK;
 // - reads and writes reach exactly the mappers of their address;
 // - every kernel read gets exactly one reply, by its deadline at the latest;
 // - a VALUE is the AND of the answers given, a silent or departed mapper counting as all ones;
@@ -63,11 +65,13 @@ private:
 
     void ServeDevice(relay::ClientId client, const wire::Message& message, const Step& sent);
     void ServeKernel(const wire::Message& message, relay::Clock::time_point now, const Step& sent);
+    bool Map(relay::ClientId device, std::uint32_t address);
     Expected EndReadIfDone();
     std::set<relay::ClientId> MappersOf(std::uint32_t address) const;
     std::set<relay::ClientId> ReceiversOf(const Step& sent, wire::LineKind kind) const;
     void CheckLines(const Step& sent) const;
     void CheckKernelGot(const Step& sent, const Expected& expected) const;
+    static void CheckMapReply(relay::ClientId device, const Step& sent, bool mapped);
 
     std::map<relay::ClientId, Client> clients_;
     std::optional<relay::ClientId> kernel_;
