@@ -143,9 +143,9 @@ void Router::ServeDevice(ClientId client, Client& state, const wire::ParseResult
 void Router::Map(ClientId client, Client& state, const wire::ParseResult& parsed) {
     const std::uint32_t address = parsed.Line.Address;
     if (!Maps(client, address)) {
-        if (state.Addresses.size() >= kMaxAddressesPerDevice) {
+        if (state.Addresses.size() >= maxAddressesPerDevice_) {
             Refuse(client, std::string(parsed.Usage) + ": a device maps at most " +
-                               std::to_string(kMaxAddressesPerDevice) + " addresses");
+                               std::to_string(maxAddressesPerDevice_) + " addresses");
             return;
         }
         mappers_[address].push_back(client);

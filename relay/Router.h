@@ -17,9 +17,9 @@
 //   so at once.
 // - A device's IRQ goes to the kernel (Outbox::RequestInterrupt), or nowhere when no kernel is
 //   connected.
-// - A device maps at most kMaxAddressesPerDevice distinct addresses; a MAP beyond is refused
-//   and the device keeps what it maps. A repeated MAP of an address it maps is OK and counts
-//   once.
+// - A device maps at most kMaxAddressesPerDevice distinct addresses (or the bound the router is
+//   given); a MAP beyond is refused and the device keeps what it maps. A repeated MAP of an
+//   address it maps is OK and counts once.
 // - A device that leaves loses its addresses.
 // Every malformed, unknown or refused line gets ERR <reason>; blank lines get nothing.
 //
@@ -61,7 +61,9 @@ protected:
 
 class Router {
 public:
-    explicit Router(Outbox& outbox) : outbox_(outbox) {}
+    // A smaller bound lets a test reach it in a few lines.
+    explicit Router(Outbox& outbox, std::size_t maxAddressesPerDevice = kMaxAddressesPerDevice)
+        : outbox_(outbox), maxAddressesPerDevice_(maxAddressesPerDevice) {}
 
     void Join(ClientId client);
     void Receive(ClientId client, std::string_view line, Clock::time_point now);
@@ -109,6 +111,7 @@ private:
     std::string NameOf(ClientId client) const;
 
     Outbox& outbox_;
+    std::size_t maxAddressesPerDevice_;
     std::unordered_map<ClientId, Client> clients_;
     std::unordered_map<std::uint32_t, std::vector<ClientId>> mappers_;
     std::optional<ClientId> kernel_;

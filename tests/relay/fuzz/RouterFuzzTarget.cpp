@@ -1,8 +1,8 @@
-// Drives the relay's Router with clients joining and leaving, greetings, maps (also runs of
-// them up to the bound and over it), reads, answers (late, twice, with wrong tags), writes,
-// interrupts, garbage and time passing, and checks every line it sends against RouterModel.
-// The input is read as a list of steps: a byte choosing the step, a byte choosing the client,
-// then the step's own bytes.
+// Drives the relay's Router with clients joining and leaving, greetings, maps (up to a small
+// bound and over it), reads, answers (late, twice, with wrong tags), writes, interrupts,
+// garbage and time passing, and checks every line it sends against RouterModel. The input is
+// read as a list of steps: a byte choosing the step, a byte choosing the client, then the
+// step's own bytes.
 
 #include "tests/relay/fuzz/RouterModel.h"
 
@@ -21,11 +21,8 @@ constexpr std::size_t kMaxSteps = 4000;
 constexpr std::size_t kMaxGarbage = 48;
 constexpr std::array<std::uint32_t, 3> kAddresses{0xFFFFD1, 0xFFFFD3, 0xFFFFD5};
 constexpr auto kTimeUnit = std::chrono::milliseconds(8);
-// A run of MAPs, one step per line, reaches the bound from a few bytes. A run of the bound's
-// length ends at the first of kAddresses, so a longer one goes over it on the others.
-constexpr std::uint32_t kRunStart =
-    kAddresses.front() - static_cast<std::uint32_t>(relay::kMaxAddressesPerDevice - 1);
-constexpr std::uint32_t kRunUnit = 8;
+// Below the number of kAddresses, so that a device reaches the bound in a few steps.
+constexpr std::size_t kMaxAddressesPerDevice = 2;
 
 enum class Action {
     Join,
@@ -39,7 +36,6 @@ enum class Action {
     StartOrStop,
     Garbage,
     PassTime,
-    MapRun,
     Count
 };
 
@@ -134,8 +130,8 @@ std::string LineOf(Action action, relay::ClientId client, Input& input, const Ro
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input input(data, size);
     RecordingOutbox outbox;
-    relay::Router router(outbox);
-    RouterModel model;
+    relay::Router router(outbox, kMaxAddressesPerDevice);
+    RouterModel model(kMaxAddressesPerDevice);
     relay::Clock::time_point now{};
 
     for (std::size_t step = 0; step < kMaxSteps && !input.IsEmpty(); ++step) {
@@ -155,13 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (action == Action::Leave) {
             router.Leave(client);
             model.Leave(client, outbox.Take());
-        } else if (action == Action::MapRun) {
-            const std::uint32_t length = input.Byte() * kRunUnit;
-            for (std::uint32_t i = 0; i < length && step < kMaxSteps; ++i, ++step) {
-                const auto line = "MAP " + wire::AddressText(kRunStart + i);
-                router.Receive(client, line, now);
-                model.Receive(client, line, now, outbox.Take());
-            }
         } else {
             const auto line = LineOf(action, client, input, model);
             router.Receive(client, line, now);

@@ -147,7 +147,7 @@ void RouterModel::ServeKernel(const wire::Message& message, relay::Clock::time_p
 // True when the device maps the address now.
 bool RouterModel::Map(relay::ClientId device, std::uint32_t address) {
     auto& addresses = clients_[device].Addresses;
-    if (!addresses.contains(address) && addresses.size() >= relay::kMaxAddressesPerDevice) {
+    if (!addresses.contains(address) && addresses.size() >= maxAddressesPerDevice_) {
         return false;
     }
     addresses.insert(address);
