@@ -124,12 +124,7 @@ void Router::ServeDevice(ClientId client, Client& state, const wire::ParseResult
     const Message& message = parsed.Line;
     switch (message.Kind) {
     case LineKind::Map:
-        if (auto& mappers = mappers_[message.Address];
-            std::ranges::find(mappers, client) == mappers.end()) {
-            mappers.push_back(client);
-            state.Addresses.push_back(message.Address);
-        }
-        outbox_.Send(client, {.Kind = LineKind::Ok});
+        Map(client, state, parsed);
         break;
     case LineKind::Answer:
         TakeAnswer(client, message);
@@ -143,6 +138,20 @@ void Router::ServeDevice(ClientId client, Client& state, const wire::ParseResult
         Refuse(client, OnlySentBy(parsed.Usage, "the kernel"));
         break;
     }
+}
+
+void Router::Map(ClientId client, Client& state, const wire::ParseResult& parsed) {
+    const std::uint32_t address = parsed.Line.Address;
+    if (!Maps(client, address)) {
+        if (state.Addresses.size() >= maxAddressesPerDevice_) {
+            Refuse(client, std::string(parsed.Usage) + ": a device maps at most " +
+                               std::to_string(maxAddressesPerDevice_) + " addresses");
+            return;
+        }
+        mappers_[address].push_back(client);
+        state.Addresses.push_back(address);
+    }
+    outbox_.Send(client, {.Kind = LineKind::Ok});
 }
 
 void Router::ServeKernel(const wire::ParseResult& parsed, Clock::time_point now) {
@@ -257,6 +266,11 @@ void Router::Refuse(ClientId client, std::string reason) {
 const std::vector<ClientId>* Router::MappersOf(std::uint32_t address) const {
     const auto found = mappers_.find(address);
     return found != mappers_.end() ? &found->second : nullptr;
+}
+
+bool Router::Maps(ClientId client, std::uint32_t address) const {
+    const auto* mappers = MappersOf(address);
+    return mappers != nullptr && std::ranges::find(*mappers, client) != mappers->end();
 }
 
 std::string Router::NameOf(ClientId client) const {

@@ -17,6 +17,9 @@
 //   so at once.
 // - A device's IRQ goes to the kernel (Outbox::RequestInterrupt), or nowhere when no kernel is
 //   connected.
+// - A device maps at most kMaxAddressesPerDevice distinct addresses (or the bound the router is
+//   given); a MAP beyond is refused and the device keeps what it maps. A repeated MAP of an
+//   address it maps is OK and counts once.
 // - A device that leaves loses its addresses.
 // Every malformed, unknown or refused line gets ERR <reason>; blank lines get nothing.
 //
@@ -25,6 +28,7 @@
 #include "bridge/WireProtocol.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +42,9 @@ using ClientId = int;
 using Clock = std::chrono::steady_clock;
 
 inline constexpr Clock::duration kReadTimeout = std::chrono::seconds(1);
+// The board's register areas span a few hundred addresses; the bound keeps one device from
+// filling the relay's memory, and its leaving from stalling everyone else.
+inline constexpr std::size_t kMaxAddressesPerDevice = 1024;
 
 // Where the router's lines go; the server owns the connections.
 class Outbox {
@@ -54,7 +61,9 @@ protected:
 
 class Router {
 public:
-    explicit Router(Outbox& outbox) : outbox_(outbox) {}
+    // A smaller bound lets a test reach it in a few lines.
+    explicit Router(Outbox& outbox, std::size_t maxAddressesPerDevice = kMaxAddressesPerDevice)
+        : outbox_(outbox), maxAddressesPerDevice_(maxAddressesPerDevice) {}
 
     void Join(ClientId client);
     void Receive(ClientId client, std::string_view line, Clock::time_point now);
@@ -86,6 +95,7 @@ private:
 
     void Greet(ClientId client, Client& state, const wire::Message& hello);
     void ServeDevice(ClientId client, Client& state, const wire::ParseResult& parsed);
+    void Map(ClientId client, Client& state, const wire::ParseResult& parsed);
     void ServeKernel(const wire::ParseResult& parsed, Clock::time_point now);
     void StartRead(std::uint32_t address, Clock::time_point now);
     void TakeAnswer(ClientId client, const wire::Message& answer);
@@ -97,9 +107,11 @@ private:
     void FailRead(std::string reason);
     void Refuse(ClientId client, std::string reason);
     const std::vector<ClientId>* MappersOf(std::uint32_t address) const;
+    bool Maps(ClientId client, std::uint32_t address) const;
     std::string NameOf(ClientId client) const;
 
     Outbox& outbox_;
+    std::size_t maxAddressesPerDevice_;
     std::unordered_map<ClientId, Client> clients_;
     std::unordered_map<std::uint32_t, std::vector<ClientId>> mappers_;
     std::optional<ClientId> kernel_;

@@ -60,7 +60,23 @@ protected:
         Join(kPot, "HELLO DEVICE vessora");
         Join(kPanel, "HELLO DEVICE pinmira");
     }
+
+    // Maps count addresses from first on; what the device got.
+    std::vector<std::string> MapRun(relay::ClientId device, std::uint32_t first,
+                                    std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Say(device, "MAP " + wire::AddressText(first + static_cast<std::uint32_t>(i)));
+        }
+        return outbox.Take(device);
+    }
+
+    const std::vector<std::string> allOk =
+        std::vector<std::string>(relay::kMaxAddressesPerDevice, "OK");
 };
+
+constexpr std::uint32_t kRunStart = 0xFFF000;
+constexpr auto kBound = static_cast<std::uint32_t>(relay::kMaxAddressesPerDevice);
+constexpr std::string_view kBeyondTheBound = "ERR MAP <addr>: a device maps at most 1024 addresses";
 
 TEST_F(RouterTest, EveryClientIsGreetedAndMustSayHelloFirst) {
     router.Join(kPot);
@@ -334,6 +350,57 @@ TEST_F(RouterTest, MappingTwiceKeepsOneMappingPerDevice) {
     Say(kKernel, "WRITE 0xFFFFD3 1");
 
     EXPECT_THAT(outbox.Take(kPanel), ElementsAre("WRITE 0xFFFFD3 0x01"));
+}
+
+// A device at the bound keeps what it maps and may go on talking.
+TEST_F(RouterTest, AMapBeyondTheBoundIsRefusedNamingItAndTheDeviceKeepsItsAddresses) {
+    JoinAll();
+    EXPECT_EQ(MapRun(kPot, kRunStart, kBound), allOk);
+    const auto beyond = kRunStart + kBound;
+
+    Say(kPot, "MAP " + wire::AddressText(beyond));
+    EXPECT_THAT(outbox.Take(kPot), ElementsAre(kBeyondTheBound));
+    Say(kKernel, "READ " + wire::AddressText(beyond));
+    EXPECT_THAT(outbox.Take(kKernel), ElementsAre("ERR no device maps 0xFFF400"));
+    Say(kKernel, "WRITE 0xFFF3FF 7");
+    Say(kPot, "IRQ 13");
+
+    EXPECT_THAT(outbox.Take(kPot), ElementsAre("WRITE 0xFFF3FF 0x07"));
+    EXPECT_THAT(outbox.Take(kKernel), ElementsAre("OK", "IRQ 13"));
+    EXPECT_THAT(outbox.Closed, IsEmpty());
+}
+
+TEST_F(RouterTest, ARepeatedMapCountsOnceAlsoAtTheBound) {
+    JoinAll();
+    const auto almost = kBound - 1;
+    EXPECT_EQ(MapRun(kPot, kRunStart, almost), std::vector<std::string>(almost, "OK"));
+    EXPECT_THAT(MapRun(kPot, kRunStart, 3), ElementsAre("OK", "OK", "OK"));
+    EXPECT_THAT(MapRun(kPot, kRunStart + almost, 1), ElementsAre("OK"));
+
+    EXPECT_THAT(MapRun(kPot, kRunStart, 1), ElementsAre("OK"));
+    EXPECT_THAT(MapRun(kPot, kRunStart + almost + 1, 1), ElementsAre(kBeyondTheBound));
+}
+
+// A newcomer that gets a departed device's id starts from nothing.
+TEST_F(RouterTest, ADeviceAtTheBoundThatLeavesFreesItsAddresses) {
+    JoinAll();
+    EXPECT_EQ(MapRun(kPot, kRunStart, kBound), allOk);
+    MapRun(kPanel, kRunStart, 1);
+
+    router.Leave(kPot);
+    Say(kKernel, "READ 0xFFF000");
+    Say(kPanel, "ANSWER 1 0xEF");
+    EXPECT_THAT(outbox.Take(kPanel), ElementsAre("READ 1 0xFFF000"));
+    EXPECT_THAT(outbox.Take(kKernel), ElementsAre("VALUE 0xFFF000 0xEF"));
+    for (const auto address : {kRunStart + 1, kRunStart + kBound - 1}) {
+        Say(kKernel, "READ " + wire::AddressText(address));
+        EXPECT_THAT(outbox.Take(kKernel),
+                    ElementsAre("ERR no device maps " + wire::AddressText(address)));
+    }
+
+    Join(kPot, "HELLO DEVICE vessora");
+    EXPECT_EQ(MapRun(kPot, 0, kBound), allOk);
+    EXPECT_THAT(MapRun(kPot, kBound, 1), ElementsAre(kBeyondTheBound));
 }
 
 } // namespace

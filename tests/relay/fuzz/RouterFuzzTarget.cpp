@@ -1,7 +1,8 @@
-// Drives the relay's Router with clients joining and leaving, greetings, maps, reads, answers
-// (late, twice, with wrong tags), writes, interrupts, garbage and time passing, and checks
-// every line it sends against RouterModel. The input is read as a list of steps: a byte
-// choosing the step, a byte choosing the client, then the step's own bytes.
+// Drives the relay's Router with clients joining and leaving, greetings, maps (up to a small
+// bound and over it), reads, answers (late, twice, with wrong tags), writes, interrupts,
+// garbage and time passing, and checks every line it sends against RouterModel. The input is
+// read as a list of steps: a byte choosing the step, a byte choosing the client, then the
+// step's own bytes.
 
 #include "tests/relay/fuzz/RouterModel.h"
 
@@ -20,6 +21,8 @@ constexpr std::size_t kMaxSteps = 4000;
 constexpr std::size_t kMaxGarbage = 48;
 constexpr std::array<std::uint32_t, 3> kAddresses{0xFFFFD1, 0xFFFFD3, 0xFFFFD5};
 constexpr auto kTimeUnit = std::chrono::milliseconds(8);
+// Below the number of kAddresses, so that a device reaches the bound in a few steps.
+constexpr std::size_t kMaxAddressesPerDevice = 2;
 
 enum class Action {
     Join,
@@ -127,8 +130,8 @@ std::string LineOf(Action action, relay::ClientId client, Input& input, const Ro
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input input(data, size);
     RecordingOutbox outbox;
-    relay::Router router(outbox);
-    RouterModel model;
+    relay::Router router(outbox, kMaxAddressesPerDevice);
+    RouterModel model(kMaxAddressesPerDevice);
     relay::Clock::time_point now{};
 
     for (std::size_t step = 0; step < kMaxSteps && !input.IsEmpty(); ++step) {

@@ -92,7 +92,7 @@ void RouterModel::ServeDevice(relay::ClientId client, const wire::Message& messa
                               const Step& sent) {
     Expected expected;
     if (message.Kind == LineKind::Map) {
-        clients_[client].Addresses.insert(message.Address);
+        CheckMapReply(client, sent, Map(client, message.Address));
     } else if (message.Kind == LineKind::Answer && read_.Active && message.Tag == lastTag_ &&
                read_.Awaited.erase(client) > 0) {
         read_.Answered = true;
@@ -142,6 +142,16 @@ void RouterModel::ServeKernel(const wire::Message& message, relay::Clock::time_p
              .Answered = false,
              .Value = kIdleBus,
              .Deadline = now + relay::kReadTimeout};
+}
+
+// True when the device maps the address now.
+bool RouterModel::Map(relay::ClientId device, std::uint32_t address) {
+    auto& addresses = clients_[device].Addresses;
+    if (!addresses.contains(address) && addresses.size() >= maxAddressesPerDevice_) {
+        return false;
+    }
+    addresses.insert(address);
+    return true;
 }
 
 RouterModel::Expected RouterModel::EndReadIfDone() {
@@ -224,6 +234,15 @@ void RouterModel::CheckKernelGot(const Step& sent, const Expected& expected) con
     Require(interrupts == (expected.Interrupt ? 1u : 0u));
     Require(ReceiversOf(sent, LineKind::DeviceRead).empty());
     Require(ReceiversOf(sent, LineKind::DeviceWrite).empty());
+}
+
+// A MAP's one reply goes to the device: OK when it maps the address, else ERR.
+void RouterModel::CheckMapReply(relay::ClientId device, const Step& sent, bool mapped) {
+    Require(sent.size() == 1 && sent.front().To == device);
+    const auto& line = sent.front().Line;
+    const auto reply =
+        wire::Parse(std::string_view(line).substr(0, line.size() - 1), wire::Receiver::Device);
+    Require(reply.Line.Kind == (mapped ? LineKind::Ok : LineKind::Error));
 }
 
 } // namespace router_fuzz

@@ -3,6 +3,8 @@
 // fuzz target. Each step is given the lines the router sent during it and aborts at the first
 // one that breaks a rule:
 // - nothing goes to a client that has not joined or has left;
+// - a device maps at most the router's bound of distinct addresses: a MAP beyond gets ERR and
+//   maps nothing, any other MAP gets OK;
 // - reads and writes reach exactly the mappers of their address;
 // - every kernel read gets exactly one reply, by its deadline at the latest;
 // - a VALUE is the AND of the answers given, a silent or departed mapper counting as all ones;
@@ -11,6 +13,7 @@
 
 #include "relay/Router.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -29,6 +32,10 @@ using Step = std::vector<SentLine>;
 
 class RouterModel {
 public:
+    // The bound the router was given.
+    explicit RouterModel(std::size_t maxAddressesPerDevice)
+        : maxAddressesPerDevice_(maxAddressesPerDevice) {}
+
     void Join(relay::ClientId client, const Step& sent);
     void Receive(relay::ClientId client, std::string_view line, relay::Clock::time_point now,
                  const Step& sent);
@@ -63,12 +70,15 @@ private:
 
     void ServeDevice(relay::ClientId client, const wire::Message& message, const Step& sent);
     void ServeKernel(const wire::Message& message, relay::Clock::time_point now, const Step& sent);
+    bool Map(relay::ClientId device, std::uint32_t address);
     Expected EndReadIfDone();
     std::set<relay::ClientId> MappersOf(std::uint32_t address) const;
     std::set<relay::ClientId> ReceiversOf(const Step& sent, wire::LineKind kind) const;
     void CheckLines(const Step& sent) const;
     void CheckKernelGot(const Step& sent, const Expected& expected) const;
+    static void CheckMapReply(relay::ClientId device, const Step& sent, bool mapped);
 
+    std::size_t maxAddressesPerDevice_;
     std::map<relay::ClientId, Client> clients_;
     std::optional<relay::ClientId> kernel_;
     Read read_;
