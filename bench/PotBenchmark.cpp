@@ -9,7 +9,6 @@
 // delays a read meanwhile. Prints figures; never fails.
 #include "bench/PotReadLatency.h"
 #include "bridge/RelayBridge.h"
-#include "bridge/WireProtocol.h"
 #include "pot/app/Vessora.h"
 #include "pot/core/Pot.h"
 #include "pot/core/PotRegisterMap.h"
@@ -17,6 +16,7 @@
 #include "relay/KernelClient.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RelayProcess.h"
+#include "wire/WireProtocol.h"
 
 #include <QApplication>
 #include <QEventLoop>

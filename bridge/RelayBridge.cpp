@@ -1,7 +1,7 @@
 #include "bridge/RelayBridge.h"
 
-#include "bridge/RelaySocketPath.h"
-#include "bridge/SocketDirectory.h"
+#include "wire/RelaySocketPath.h"
+#include "wire/SocketDirectory.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -46,12 +46,12 @@ RelayBridge::~RelayBridge() {
 void RelayBridge::Connect() {
     Disconnect();
     try {
-        socket_ = wire::LineSocket::Connect(RelaySocketPath(), kReplyTimeout);
+        socket_ = wire::LineSocket::Connect(wire::RelaySocketPath(), kReplyTimeout);
         Handshake();
     } catch (const std::system_error& error) {
         Disconnect();
         throw BridgeError(error.what());
-    } catch (const SocketDirectoryError& error) {
+    } catch (const wire::SocketDirectoryError& error) {
         Disconnect();
         throw BridgeError(error.what());
     } catch (const BridgeError&) {

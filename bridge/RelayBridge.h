@@ -15,7 +15,7 @@
 // event. A handler must not destroy the bridge.
 
 #include "bridge/DeviceBridge.h"
-#include "bridge/LineSocket.h"
+#include "wire/LineSocket.h"
 
 #include <chrono>
 #include <cstdint>

@@ -9,8 +9,8 @@
 // KernelError; IsConnected tells the two apart.
 
 #include "bridge/DeviceBridge.h"
-#include "bridge/LineSocket.h"
-#include "bridge/RelaySocketPath.h"
+#include "wire/LineSocket.h"
+#include "wire/RelaySocketPath.h"
 
 #include <bitset>
 #include <chrono>
@@ -33,7 +33,7 @@ public:
     static constexpr std::chrono::milliseconds kAnswerTimeout{5000};
 
     // Connects as the kernel; throws KernelError when nothing listens or the relay refuses.
-    explicit KernelClient(const std::string& socketPath = bridge::RelaySocketPath());
+    explicit KernelClient(const std::string& socketPath = wire::RelaySocketPath());
 
     void Start();
     void Stop();

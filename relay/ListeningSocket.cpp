@@ -1,6 +1,6 @@
 #include "relay/ListeningSocket.h"
 
-#include "bridge/LineSocket.h"
+#include "wire/LineSocket.h"
 
 #include <cerrno>
 #include <cstring>

@@ -8,7 +8,7 @@
 // file is removed, still locked, when the relay ends; whoever locks checks afterwards that the
 // path still names the file it locked, and locks afresh when not.
 
-#include "bridge/FileDescriptor.h"
+#include "wire/FileDescriptor.h"
 
 #include <stdexcept>
 #include <string>

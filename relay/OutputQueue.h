@@ -6,7 +6,7 @@
 // nothing. Distinct vectors keep their order, and a vector whose line has gone out is sent
 // again. A client that keeps up gets every interrupt, one for one.
 
-#include "bridge/WireProtocol.h"
+#include "wire/WireProtocol.h"
 
 #include <array>
 #include <cstddef>

@@ -17,10 +17,10 @@
 //
 // When descriptors run out, newcomers are closed at once and the loop stays idle.
 
-#include "bridge/FileDescriptor.h"
-#include "bridge/LineReader.h"
 #include "relay/OutputQueue.h"
 #include "relay/Router.h"
+#include "wire/FileDescriptor.h"
+#include "wire/LineReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -25,7 +25,7 @@
 //
 // Time is passed in, so the read timeout is a plain call: Expire(now).
 
-#include "bridge/WireProtocol.h"
+#include "wire/WireProtocol.h"
 
 #include <chrono>
 #include <cstddef>

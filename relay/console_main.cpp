@@ -3,10 +3,10 @@
 // "help" lists them). Ends with status 1 when the relay cannot be reached, cannot be trusted or
 // goes away.
 
-#include "bridge/SocketDirectory.h"
 #include "relay/ConsoleInput.h"
 #include "relay/KernelClient.h"
 #include "relay/KernelConsole.h"
+#include "wire/SocketDirectory.h"
 
 #include <array>
 #include <cerrno>
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         return Serve(input, kernel);
     } catch (const relay::KernelError& error) {
         return Fail(error.what());
-    } catch (const bridge::SocketDirectoryError& error) {
+    } catch (const wire::SocketDirectoryError& error) {
         return Fail(error.what());
     }
 }

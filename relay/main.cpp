@@ -7,9 +7,9 @@
 // limit is too low for a kernel and a device), 2 on a command line, 3 when a relay of the
 // user's own already listens on the path.
 
-#include "bridge/RelaySocketPath.h"
 #include "relay/ListeningSocket.h"
 #include "relay/RelayServer.h"
+#include "wire/RelaySocketPath.h"
 
 #include <csignal>
 #include <exception>
@@ -26,7 +26,7 @@ constexpr int kAlreadyServed = 3;
 int main(int argc, char** argv) {
     if (argc > 1) {
         std::cerr << "usage: " << argv[0] << "\n"
-                  << "Listens on $" << bridge::kRelaySocketVariable
+                  << "Listens on $" << wire::kRelaySocketVariable
                   << " or the user's default socket.\n";
         return kUsage;
     }
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     // server, which removes the file.
     relay::BlockStopSignals();
     try {
-        relay::ListeningSocket socket(bridge::RelaySocketPath());
+        relay::ListeningSocket socket(wire::RelaySocketPath());
         relay::RelayServer server(socket.Fd());
         std::cout << "tramlex: listening on " << socket.Path() << std::endl;
         server.Run();

@@ -1,12 +1,12 @@
 // The device bridge against the real relay, with the kernel on a thread of its own.
 
 #include "bridge/RelayBridge.h"
-#include "bridge/RelaySocketPath.h"
 #include "relay/KernelClient.h"
 #include "tests/bridge/ScriptedRelay.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
+#include "wire/RelaySocketPath.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/bridge/ScriptedRelay.h"
 
-#include "bridge/RelaySocketPath.h"
+#include "wire/RelaySocketPath.h"
 
 #include <array>
 #include <cstdlib>
@@ -44,7 +44,7 @@ ScriptedRelay::ScriptedRelay(std::optional<std::string> greeting, std::string re
     }
     stop_.Reset(pipe[0]);
     stopWriter_.Reset(pipe[1]);
-    ::setenv(bridge::kRelaySocketVariable, path_.c_str(), 1);
+    ::setenv(wire::kRelaySocketVariable, path_.c_str(), 1);
     player_ = std::thread([this] { Play(); });
 }
 
@@ -53,7 +53,7 @@ ScriptedRelay::~ScriptedRelay() {
     player_.join();
     ::unlink(path_.c_str());
     ::rmdir(directory_.c_str());
-    ::unsetenv(bridge::kRelaySocketVariable);
+    ::unsetenv(wire::kRelaySocketVariable);
 }
 
 void ScriptedRelay::Play() {

@@ -3,7 +3,7 @@
 // not at all), then answers the client's first line with a chosen reply. It listens on a fresh
 // socket and points TRAMLEX_SOCKET at it while it lives.
 
-#include "bridge/FileDescriptor.h"
+#include "wire/FileDescriptor.h"
 
 #include <optional>
 #include <string>

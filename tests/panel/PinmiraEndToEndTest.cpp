@@ -98,8 +98,8 @@ TEST_F(PinmiraOverRelay, KernelStopAndStartChangeNothing) {
 // With no relay listening the program reports it in its box and ends non-zero.
 TEST(PinmiraWithoutRelay, ShowsItsMessageBoxAndEndsNonZero) {
     QTemporaryDir empty;
-    const QByteArray previous = qgetenv(bridge::kRelaySocketVariable);
-    qputenv(bridge::kRelaySocketVariable, QDir(empty.path()).filePath("none.sock").toUtf8());
+    const QByteArray previous = qgetenv(wire::kRelaySocketVariable);
+    qputenv(wire::kRelaySocketVariable, QDir(empty.path()).filePath("none.sock").toUtf8());
     QString boxText;
     panel_test::WhenShown(panel_test::FindActiveModal, [&](QWidget& modal) {
         auto* box = qobject_cast<QMessageBox*>(&modal);
@@ -110,7 +110,7 @@ TEST(PinmiraWithoutRelay, ShowsItsMessageBoxAndEndsNonZero) {
 
     bridge::RelayBridge bridge;
     const int exitCode = panel::RunPinmira(bridge);
-    qputenv(bridge::kRelaySocketVariable, previous);
+    qputenv(wire::kRelaySocketVariable, previous);
 
     EXPECT_NE(exitCode, 0);
     EXPECT_TRUE(boxText.contains("could not start")) << boxText.toStdString();

@@ -1,7 +1,7 @@
 #pragma once
 // A client that speaks the relay's protocol by hand, line by line, as a person with socat would.
 
-#include "bridge/LineSocket.h"
+#include "wire/LineSocket.h"
 
 #include <chrono>
 #include <string>

@@ -1,8 +1,8 @@
 #include "tests/relay/RelayChild.h"
 
-#include "bridge/LineSocket.h"
-#include "bridge/RelaySocketPath.h"
 #include "tests/support/RelayProcess.h"
+#include "wire/LineSocket.h"
+#include "wire/RelaySocketPath.h"
 
 #include <cerrno>
 #include <chrono>
@@ -39,7 +39,7 @@ Pipe MakePipe() {
 
 // The test's environment with the relay's socket variable set to the path.
 std::vector<std::string> EnvironmentFor(const std::string& socketPath) {
-    const std::string prefix = std::string(bridge::kRelaySocketVariable) + "=";
+    const std::string prefix = std::string(wire::kRelaySocketVariable) + "=";
     std::vector<std::string> environment{prefix + socketPath};
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (!std::string_view(*entry).starts_with(prefix)) {

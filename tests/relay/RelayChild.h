@@ -4,7 +4,7 @@
 // tests of how relays start and stop. Relays that share a gate exec only once it opens, so that
 // they start as near to the same moment as the system allows. Fork from the main thread.
 
-#include "bridge/FileDescriptor.h"
+#include "wire/FileDescriptor.h"
 
 #include <string>
 #include <sys/types.h>

@@ -2,8 +2,8 @@
 // order, on every run, however much of it the relay had yet to read; one that stays connected
 // is dropped once the relay holds too much for it.
 
-#include "bridge/WireProtocol.h"
 #include "tests/relay/RelayFixture.h"
+#include "wire/WireProtocol.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // started on a path of the test's choice.
 
 #include "bridge/RelayBridge.h"
-#include "bridge/RelaySocketPath.h"
 #include "relay/KernelClient.h"
 #include "tests/relay/RawClient.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
+#include "wire/RelaySocketPath.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -34,7 +34,7 @@ constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
 inline void StartRelayOn(QProcess& process, const std::string& path,
                          std::optional<rlim_t> descriptorLimit = std::nullopt) {
     auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(bridge::kRelaySocketVariable, QString::fromStdString(path));
+    environment.insert(wire::kRelaySocketVariable, QString::fromStdString(path));
     process.setProcessEnvironment(environment);
     const pid_t parent = ::getpid();
     process.setChildProcessModifier([parent, descriptorLimit] {

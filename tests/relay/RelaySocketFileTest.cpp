@@ -2,10 +2,10 @@
 // user, kept by the first of two relays, also of two started at once, taken over when stale,
 // removed when the relay stops, also when it stops as soon as the file appears.
 
-#include "bridge/LineSocket.h"
 #include "relay/ListeningSocket.h"
 #include "tests/relay/RelayChild.h"
 #include "tests/relay/RelayFixture.h"
+#include "wire/LineSocket.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

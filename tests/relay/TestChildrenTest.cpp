@@ -1,9 +1,9 @@
 // Whatever a test starts ends with the test process, even when the test dies without cleaning up.
 
-#include "bridge/LineSocket.h"
-#include "bridge/RelaySocketPath.h"
 #include "tests/support/RelayProcess.h"
 #include "tests/support/TieToTest.h"
+#include "wire/LineSocket.h"
+#include "wire/RelaySocketPath.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -124,7 +124,7 @@ TEST(TestChildrenTest, AProgramStartedThroughQProcessEndsWithTheTestThatStartedI
         }
         auto* relay = new QProcess; // never deleted: the helper crashes
         auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(bridge::kRelaySocketVariable,
+        environment.insert(wire::kRelaySocketVariable,
                            QString::fromStdString(directory + "/tramlex.sock"));
         relay->setProcessEnvironment(environment);
         testing_support::TieToTest(*relay);

@@ -1,6 +1,6 @@
 #include "tests/support/RecordingEvents.h"
 
-#include "bridge/WireProtocol.h"
+#include "wire/WireProtocol.h"
 
 namespace testing_support {
 namespace {

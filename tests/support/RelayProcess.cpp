@@ -1,8 +1,8 @@
 #include "tests/support/RelayProcess.h"
 
-#include "bridge/LineSocket.h"
-#include "bridge/RelaySocketPath.h"
 #include "tests/support/DieWithParent.h"
+#include "wire/LineSocket.h"
+#include "wire/RelaySocketPath.h"
 
 #include <cerrno>
 #include <chrono>
@@ -52,11 +52,11 @@ RelayProcess::RelayProcess(std::optional<rlim_t> descriptorLimit) {
     }
     directory_ = pattern;
     socketPath_ = directory_ + "/tramlex.sock";
-    if (const char* previous = std::getenv(bridge::kRelaySocketVariable)) {
+    if (const char* previous = std::getenv(wire::kRelaySocketVariable)) {
         hadPreviousSocket_ = true;
         previousSocket_ = previous;
     }
-    ::setenv(bridge::kRelaySocketVariable, socketPath_.c_str(), 1);
+    ::setenv(wire::kRelaySocketVariable, socketPath_.c_str(), 1);
     try {
         const wire::FileDescriptor output = Spawn(descriptorLimit);
         WaitUntilListening(output.Get());
@@ -100,9 +100,9 @@ void RelayProcess::CleanUp() {
     std::error_code ignored; // a relay that was killed leaves its socket and lock files
     std::filesystem::remove_all(directory_, ignored);
     if (hadPreviousSocket_) {
-        ::setenv(bridge::kRelaySocketVariable, previousSocket_.c_str(), 1);
+        ::setenv(wire::kRelaySocketVariable, previousSocket_.c_str(), 1);
     } else {
-        ::unsetenv(bridge::kRelaySocketVariable);
+        ::unsetenv(wire::kRelaySocketVariable);
     }
 }
 

@@ -8,7 +8,7 @@
 // destructor kills the relay, removes its directory and puts TRAMLEX_SOCKET back. The relay also
 // dies with the process that made it (see DieWithParent.h): make it on the main thread.
 
-#include "bridge/FileDescriptor.h"
+#include "wire/FileDescriptor.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 // kernel read them. A line that parses must go out as one line of at most kMaxLineLength bytes
 // that parses back to the same message (a reason's unprintable characters aside).
 
-#include "bridge/LineReader.h"
-#include "bridge/WireProtocol.h"
+#include "wire/LineReader.h"
+#include "wire/WireProtocol.h"
 
 #include <algorithm>
 #include <cstdint>

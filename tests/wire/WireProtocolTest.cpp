@@ -1,7 +1,7 @@
 // The line codec: what each side reads, what it refuses, and that what is sent reads back.
 
-#include "bridge/WireProtocol.h"
-#include "bridge/LineReader.h"
+#include "wire/WireProtocol.h"
+#include "wire/LineReader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace bridge_tests {
+namespace wire_tests {
 namespace {
 
 using wire::LineKind;
@@ -262,4 +262,4 @@ TEST(LineReaderTest, OffersNoSpaceWhileFullOfUntakenLines) {
 }
 
 } // namespace
-} // namespace bridge_tests
+} // namespace wire_tests

@@ -1,7 +1,7 @@
 // Where programs, relay and console look for the relay's socket.
 
-#include "bridge/RelaySocketPath.h"
-#include "bridge/SocketDirectory.h"
+#include "wire/RelaySocketPath.h"
+#include "wire/SocketDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace bridge_tests {
+namespace wire_tests {
 namespace {
 
-using bridge::DirectoryVerdict;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using wire::DirectoryVerdict;
 
 constexpr uid_t kUser = 1000;
 constexpr uid_t kOtherUser = 1001;
@@ -40,25 +40,25 @@ private:
 };
 
 TEST(RelaySocketPathTest, TheVariableComesFirst) {
-    ScopedVariable socket(bridge::kRelaySocketVariable, "/tmp/elsewhere/relay.sock");
+    ScopedVariable socket(wire::kRelaySocketVariable, "/tmp/elsewhere/relay.sock");
     ScopedVariable runtime("XDG_RUNTIME_DIR", "/run/user/1000");
 
-    EXPECT_EQ(bridge::RelaySocketPath(), "/tmp/elsewhere/relay.sock");
+    EXPECT_EQ(wire::RelaySocketPath(), "/tmp/elsewhere/relay.sock");
 }
 
 TEST(RelaySocketPathTest, WithoutItTheUsersRuntimeDirectory) {
-    ScopedVariable socket(bridge::kRelaySocketVariable, "");
+    ScopedVariable socket(wire::kRelaySocketVariable, "");
     ScopedVariable runtime("XDG_RUNTIME_DIR", "/run/user/1000");
 
-    EXPECT_EQ(bridge::RelaySocketPath(), "/run/user/1000/tramlex.sock");
+    EXPECT_EQ(wire::RelaySocketPath(), "/run/user/1000/tramlex.sock");
 }
 
 TEST(RelaySocketPathTest, WithoutARuntimeDirectoryAPrivateOneInTmp) {
-    ScopedVariable socket(bridge::kRelaySocketVariable, nullptr);
+    ScopedVariable socket(wire::kRelaySocketVariable, nullptr);
     ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
     const std::string directory = "/tmp/tramlex-" + std::to_string(::getuid());
 
-    EXPECT_EQ(bridge::RelaySocketPath(), directory + "/tramlex.sock");
+    EXPECT_EQ(wire::RelaySocketPath(), directory + "/tramlex.sock");
 
     struct stat status {};
     ASSERT_EQ(::stat(directory.c_str(), &status), 0);
@@ -82,7 +82,7 @@ TEST_P(SocketDirectoryJudgementTest, OnlyARealPrivateDirectoryOfTheUsersOwnIsUse
     status.st_mode = row.Mode;
     status.st_uid = row.Owner;
 
-    const auto judgement = bridge::JudgeSocketDirectory(status, kUser);
+    const auto judgement = wire::JudgeSocketDirectory(status, kUser);
 
     EXPECT_EQ(judgement.Verdict, row.Expected);
     EXPECT_EQ(judgement.Fault, row.Fault);
@@ -138,8 +138,8 @@ TEST(SocketDirectoryTest, AMissingDirectoryIsMadePrivateAndAnOpenOneOfTheUsersIs
     ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(open.c_str(), 0755), 0);
 
-    bridge::MakePrivateSocketDirectory(missing);
-    bridge::MakePrivateSocketDirectory(open);
+    wire::MakePrivateSocketDirectory(missing);
+    wire::MakePrivateSocketDirectory(open);
 
     EXPECT_EQ(PermissionBits(missing), 0700u);
     EXPECT_EQ(PermissionBits(open), 0700u);
@@ -153,9 +153,9 @@ TEST(SocketDirectoryTest, ASymbolicLinkIsRefusedWithThePathAndTheWayOut) {
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
 
     try {
-        bridge::MakePrivateSocketDirectory(link);
+        wire::MakePrivateSocketDirectory(link);
         ADD_FAILURE() << "the symbolic link was taken";
-    } catch (const bridge::SocketDirectoryError& error) {
+    } catch (const wire::SocketDirectoryError& error) {
         EXPECT_THAT(error.what(), AllOf(HasSubstr(link), HasSubstr("symbolic link"),
                                         HasSubstr("set XDG_RUNTIME_DIR or TRAMLEX_SOCKET, or "
                                                   "remove the directory")));
@@ -163,4 +163,4 @@ TEST(SocketDirectoryTest, ASymbolicLinkIsRefusedWithThePathAndTheWayOut) {
 }
 
 } // namespace
-} // namespace bridge_tests
+} // namespace wire_tests

@@ -1,4 +1,4 @@
-#include "bridge/WireProtocol.h"
+#include "wire/WireProtocol.h"
 
 #include <algorithm>
 #include <array>

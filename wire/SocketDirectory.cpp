@@ -1,10 +1,10 @@
-#include "bridge/SocketDirectory.h"
+#include "wire/SocketDirectory.h"
 
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
-namespace bridge {
+namespace wire {
 namespace {
 
 constexpr mode_t kPrivateDirectoryMode = 0700;
@@ -59,4 +59,4 @@ void MakePrivateSocketDirectory(const std::string& directory) {
     }
 }
 
-} // namespace bridge
+} // namespace wire

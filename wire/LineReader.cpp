@@ -1,6 +1,6 @@
-#include "bridge/LineReader.h"
+#include "wire/LineReader.h"
 
-#include "bridge/WireProtocol.h"
+#include "wire/WireProtocol.h"
 
 #include <cstring>
 

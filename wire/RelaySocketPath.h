@@ -1,11 +1,11 @@
 #pragma once
 // Where the relay listens: one Unix domain socket per user.
 
-#include "bridge/SocketDirectory.h"
+#include "wire/SocketDirectory.h"
 
 #include <string>
 
-namespace bridge {
+namespace wire {
 
 inline constexpr const char* kRelaySocketVariable = "TRAMLEX_SOCKET";
 
@@ -14,4 +14,4 @@ inline constexpr const char* kRelaySocketVariable = "TRAMLEX_SOCKET";
 // SocketDirectoryError when that directory cannot be trusted.
 std::string RelaySocketPath();
 
-} // namespace bridge
+} // namespace wire

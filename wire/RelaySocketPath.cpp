@@ -1,11 +1,11 @@
-#include "bridge/RelaySocketPath.h"
+#include "wire/RelaySocketPath.h"
 
-#include "bridge/SocketDirectory.h"
+#include "wire/SocketDirectory.h"
 
 #include <cstdlib>
 #include <unistd.h>
 
-namespace bridge {
+namespace wire {
 namespace {
 
 constexpr const char* kSocketFileName = "/tramlex.sock";
@@ -30,4 +30,4 @@ std::string RelaySocketPath() {
     return directory + kSocketFileName;
 }
 
-} // namespace bridge
+} // namespace wire

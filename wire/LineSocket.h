@@ -2,9 +2,9 @@
 // The client end of a line connection to the relay: a non-blocking Unix stream socket and the
 // lines received on it. Used by the device bridge and the kernel client.
 
-#include "bridge/FileDescriptor.h"
-#include "bridge/LineReader.h"
-#include "bridge/WireProtocol.h"
+#include "wire/FileDescriptor.h"
+#include "wire/LineReader.h"
+#include "wire/WireProtocol.h"
 
 #include <chrono>
 #include <string>

@@ -1,4 +1,4 @@
-#include "bridge/LineSocket.h"
+#include "wire/LineSocket.h"
 
 #include <cerrno>
 #include <fcntl.h>

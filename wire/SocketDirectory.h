@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace bridge {
+namespace wire {
 
 // A socket directory that must not be used; the message names it and the way out.
 class SocketDirectoryError : public std::runtime_error {
@@ -30,4 +30,4 @@ DirectoryJudgement JudgeSocketDirectory(const struct stat& status, uid_t user);
 // again; throws SocketDirectoryError when it cannot be trusted or made.
 void MakePrivateSocketDirectory(const std::string& directory);
 
-} // namespace bridge
+} // namespace wire
