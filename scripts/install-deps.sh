@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, and only those that are missing.
+# Usage: install-deps.sh [tests] [sanitize]
+# Installs the Debian packages that the four programs need, and only those that are missing;
+# "tests" adds what the tests need, "sanitize" what the sanitizer build needs.
 set -euo pipefail
 
+# qt6-wayland: the windows' platform plugin on a Wayland desktop.
 packages=(
     g++ cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-wayland
     fonts-ipafont-gothic
-    clang libclang-rt-14-dev
 )
+for group in "$@"; do
+    case "$group" in
+    tests) packages+=(libgtest-dev libgmock-dev) ;;
+    sanitize) packages+=(clang libclang-rt-14-dev) ;;
+    *)
+        echo "usage: $0 [tests] [sanitize]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

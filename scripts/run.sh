@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the relay, vessora, pinmira and the kernel
-# console (scripts/start.sh). Leaving the console (quit, or end of input) closes everything it
-# started.
+# Installs what is missing, builds the four programs, and starts the relay, vessora, pinmira and
+# the kernel console (scripts/start.sh). Leaving the console (quit, or end of input) closes
+# everything it started. The tests and what only they need are left to scripts/test.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 # Without a display the windows cannot start: say so before a build that would be for nothing.
 scripts/check-display.sh
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+# The same flags as scripts/test.sh but the tests, so that the two share what build/ holds.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON \
+    -DBUILD_TESTING=OFF >/dev/null
+programs=(--target tramlex vessora pinmira kernel-console)
+# A build with nothing to do says nothing.
+if [ "$(cmake --build build "${programs[@]}" -- -n)" != "ninja: no work to do." ]; then
+    cmake --build build "${programs[@]}"
+fi
 exec scripts/start.sh "$root/build/bin"

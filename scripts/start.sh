@@ -7,9 +7,14 @@
 # - No display: says so and ends with status 1 before starting anything.
 # - The relay cannot serve: its message, then status 1 without starting the windows. A relay
 #   of the user's own already listens on the path: it is used, and left running at the end.
+# - The console takes its first command once both windows serve their registers; a window
+#   that does not within 10 s is named, the rest are stopped, status 1.
 # - A program that ends with an error while the console runs is named, the rest are stopped,
 #   status 1. A window closed by hand leaves the rest running.
 # - Leaving the console (quit or end of input) stops everything this script started, status 0.
+#   So does a signal, in the same order, with the relay last: the relay and the windows run
+#   in sessions of their own, so that a terminal's Ctrl-C or hang-up reaches this script (and
+#   the console) alone.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -47,7 +52,7 @@ launch() {
     (
         # A stop that comes before the program's pid is known is passed on once it is.
         stop_asked=false
-        trap 'stop_asked=true; kill "${program-}" 2>/dev/null || true' TERM
+        trap 'stop_asked=true; kill "${program-}" 2>/dev/null || true' TERM HUP
         "$@" <&0 &
         program=$!
         if $stop_asked; then
@@ -83,6 +88,10 @@ stop_jobs() {
 stopping=false
 stop_all() {
     stopping=true
+    # Stops that come meanwhile (to the script, or to its whole process group, as a terminal
+    # or timeout sends them) are ignored here and in every command run from here on: none may
+    # cut the stop short.
+    trap '' HUP INT TERM
     rm -rf "${fifo_dir-}"
     local pid first=() last=()
     for pid in $(jobs -p); do
@@ -118,7 +127,7 @@ fifo_dir="$(mktemp -d)"
 fifo="$fifo_dir/relay"
 mkfifo "$fifo"
 exec {hold}<>"$fifo"
-launch tramlex "$bin/tramlex" >"$fifo"
+launch tramlex setsid "$bin/tramlex" >"$fifo"
 relay=$!
 exec {relay_out}<"$fifo" {hold}<&-
 rm -r "$fifo_dir"
@@ -138,12 +147,20 @@ else
 fi
 exec {relay_out}<&-
 
-launch vessora "$bin/vessora"
+launch vessora setsid "$bin/vessora"
 # pinmira loads its LED pictures from the current directory.
-launch pinmira env --chdir="$here/../panel/bitmaps" "$bin/pinmira"
-echo "Kernel console: start, stop, read <addr>, write <addr> <byte>, wait-irq <ms>, help, quit"
-launch kernel-console "$bin/kernel-console"
-console=$!
+launch pinmira setsid env --chdir="$here/../panel/bitmaps" "$bin/pinmira"
+launch "the window check" "$here/await-windows.sh" "$bin"
+windows_check=$!
+console=""
+
+# Once both windows serve, the console starts; the check names a window that does not.
+start_console() {
+    echo "Kernel console: start, stop, read <addr>, write <addr> <byte>, wait-irq <ms>," \
+        "sleep <ms>, help, quit"
+    launch kernel-console "$bin/kernel-console"
+    console=$!
+}
 
 # Whether the relay this script started has ended, or does within half a second.
 relay_ends() {
@@ -158,6 +175,12 @@ relay_ends() {
 while true; do
     status=0
     wait -n -p ended "${!running[@]}" || status=$?
+    if [ "$ended" = "$windows_check" ]; then
+        unset "running[$ended]"
+        [ "$status" -eq 0 ] || exit 1
+        start_console
+        continue
+    fi
     # The console fails when its relay dies, and may be seen to end first: name the relay then.
     if [ "$ended" = "$console" ] && [ "$status" -ne 0 ] && [ -n "${running[$relay]-}" ] &&
         relay_ends; then

@@ -15,9 +15,14 @@ case "${1-}" in
     ;;
 esac
 
-scripts/install-deps.sh
+if $sanitize; then
+    scripts/install-deps.sh tests sanitize
+else
+    scripts/install-deps.sh tests
+fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON \
+    -DBUILD_TESTING=ON
 cmake --build build
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 

@@ -1,109 +1,8 @@
 #!/usr/bin/env bash
 # Usage: start_test.sh <bin dir>
-# Tests scripts/start.sh on the built programs, each case on a socket of its own. The script is
-# given a bin dir of stand-ins that note "<name> <pid>" in a log and then exec the real
-# program, so that the test knows what was started and can stop a program by its pid.
-set -euo pipefail
-
-real_bin="$(cd "$1" && pwd)"
-start="$(cd "$(dirname "$0")/../.." && pwd)/scripts/start.sh"
-work="$(mktemp -d)"
-script="" # start.sh while it runs in the background
-own=""    # the relay the test starts as the user's own
-finish() {
-    for pid in $script $own; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait
-    rm -rf "$work"
-}
-trap finish EXIT
-# A write to a console that is gone fails instead of killing the test.
-trap '' PIPE
-
-pot_register=0xFFFFE8   # mapped by vessora alone
-panel_register=0xFEE001 # mapped by pinmira alone
-bound=100               # polls of 0.1 s at most, for whatever the test waits on
-
-mkdir "$work/bin"
-for program in tramlex vessora pinmira kernel-console; do
-    printf '#!/bin/sh\necho "%s $$" >>"%s"\nexec "%s" "$@"\n' \
-        "$program" "$work/started" "$real_bin/$program" >"$work/bin/$program"
-    chmod +x "$work/bin/$program"
-done
-
-case_name=""
-fail() {
-    echo "FAIL: $case_name: $*"
-    echo "--- its output:"
-    cat "$work/out" 2>/dev/null || true
-    exit 1
-}
-
-# Starts a case: a fresh socket path and log.
-begin() {
-    case_name=$1
-    socket="$work/$case_name.sock"
-    : >"$work/started"
-    rm -f "$work/out"
-}
-
-# The names in the log, in order of name: the programs start side by side.
-started() { cut -d' ' -f1 "$work/started" | sort | tr '\n' ' '; }
-
-expect_started() {
-    [ "$(started)" = "$1" ] || fail "started [$(started)], expected [$1]"
-}
-
-expect_output() {
-    grep -qF -- "$1" "$work/out" || fail "no line with: $1"
-}
-
-# Nothing that the script started runs any more.
-expect_all_ended() {
-    local name pid
-    while read -r name pid; do
-        if kill -0 "$pid" 2>/dev/null; then
-            fail "$name ($pid) still runs"
-        fi
-    done <"$work/started"
-}
-
-# Runs start.sh to its end with the given environment and no input; sets $status.
-run_to_end() {
-    status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TRAMLEX_SOCKET="$socket" "$@" \
-        timeout -k 5 20 "$start" "$work/bin" </dev/null >"$work/out" 2>&1 || status=$?
-}
-
-# Starts start.sh with the windows offscreen and its input on $to_console, and waits until
-# both windows answer the console through the relay.
-run_in_background() {
-    mkfifo "$work/input"
-    env -u DISPLAY -u WAYLAND_DISPLAY TRAMLEX_SOCKET="$socket" QT_QPA_PLATFORM=offscreen \
-        timeout -k 5 20 "$start" "$work/bin" <"$work/input" >"$work/out" 2>&1 &
-    script=$!
-    exec {to_console}>"$work/input"
-    rm "$work/input"
-    for _ in $(seq "$bound"); do
-        if grep -q "VALUE $pot_register" "$work/out" &&
-            grep -q "VALUE $panel_register" "$work/out"; then
-            return
-        fi
-        kill -0 "$script" 2>/dev/null || fail "it ended before both windows answered"
-        printf 'read %s\nread %s\n' "$pot_register" "$panel_register" \
-            1>&"$to_console" 2>/dev/null || true
-        sleep 0.1
-    done
-    fail "the windows did not answer the console"
-}
-
-# Waits for the script to end by itself; sets $status.
-wait_for_end() {
-    status=0
-    wait "$script" || status=$?
-    script=""
-}
+# Tests scripts/start.sh on the built programs (tests/scripts/harness.sh), through each way it
+# ends.
+source "$(dirname "$0")/harness.sh"
 
 begin no_display
 run_to_end
@@ -168,15 +67,27 @@ pinmira pinmira was killed by SIGKILL
 tramlex tramlex was killed by SIGKILL
 TABLE
 
-# timeout passes a stop on to its whole process group: start.sh and every program get it at
-# once, as from a terminal that hangs up.
-begin stopped
-run_in_background
-kill "$script"
-wait_for_end
-exec {to_console}>&-
-[ "$status" -eq 143 ] || fail "status $status after SIGTERM, expected 143"
+# A window that ends before it serves is named as any other program, and the console never
+# starts.
+begin pinmira_fails_at_start
+stand_in pinmira 'exit 3'
+run_to_end QT_QPA_PLATFORM=offscreen
+[ "$status" -eq 1 ] || fail "status $status, expected 1"
+expect_output "run.sh: pinmira ended with status 3; stopping the rest"
+expect_no_output "Kernel console:"
 expect_all_ended
-[ ! -e "$socket" ] || fail "the relay did not remove its socket: it was not stopped cleanly"
+
+# Commands given at once, before the windows serve (late here), wait for both.
+begin commands_at_start
+for window in vessora pinmira; do
+    stand_in "$window" 'sleep 1; exec "$real" "$@"'
+done
+printf 'read %s\nread %s\n' "$pot_register" "$panel_register" >"$work/input"
+run_to_end QT_QPA_PLATFORM=offscreen
+[ "$status" -eq 0 ] || fail "status $status at the end of input"
+expect_output "VALUE $pot_register"
+expect_output "VALUE $panel_register"
+expect_no_output "ERR"
+expect_all_ended
 
 echo "all cases passed"
