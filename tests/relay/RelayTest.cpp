@@ -312,6 +312,9 @@ TEST_F(RelayTest, ThousandsOfClientsComingAndGoingLeaveNothingBehind) {
         }
     }
 
+    // Every one of them is gone, and only then does a newcomer knock: behind thousands of
+    // departures still queued, its two seconds to be greeted would measure the machine's load.
+    EXPECT_TRUE(ServeUntil([&] { return RelaySockets() == 1; })) << RelaySockets() << " sockets";
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
     EXPECT_TRUE(ServeUntil([&] { return RelaySockets() == 1; })) << RelaySockets() << " sockets";
 }
