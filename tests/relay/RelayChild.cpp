@@ -21,7 +21,6 @@ namespace relay_tests {
 namespace {
 
 constexpr std::chrono::seconds kOutputBound{10};
-constexpr int kExecFailedStatus = 127;
 constexpr int kSignalStatusBase = 128;
 
 struct Pipe {
@@ -65,8 +64,6 @@ void RelayGate::PassInChild() const noexcept {
 }
 
 RelayChild::RelayChild(const std::string& socketPath, const RelayGate* gate) {
-    const std::string binary = testing_support::RelayProcess::RelayBinary();
-    char* const arguments[] = {const_cast<char*>(binary.c_str()), nullptr};
     std::vector<std::string> environment = EnvironmentFor(socketPath);
     std::vector<char*> variables;
     for (std::string& variable : environment) {
@@ -75,21 +72,17 @@ RelayChild::RelayChild(const std::string& socketPath, const RelayGate* gate) {
     variables.push_back(nullptr);
     Pipe output = MakePipe();
     Pipe errors = MakePipe();
-    const pid_t parent = ::getpid();
-    pid_ = ::fork();
-    if (pid_ < 0) {
-        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
-    }
-    if (pid_ == 0) {
-        ::dup2(output.Writer.Get(), STDOUT_FILENO);
-        ::dup2(errors.Writer.Get(), STDERR_FILENO);
-        testing_support::RelayProcess::PrepareChild(parent, std::nullopt);
-        if (gate != nullptr) {
-            gate->PassInChild();
-        }
-        ::execve(binary.c_str(), arguments, variables.data());
-        ::_exit(kExecFailedStatus);
-    }
+    pid_ = testing_support::RelayProcess::Launch({
+        .Output = output.Writer.Get(),
+        .Errors = errors.Writer.Get(),
+        .Environment = variables.data(),
+        .BeforeExec =
+            [gate] {
+                if (gate != nullptr) {
+                    gate->PassInChild();
+                }
+            },
+    });
     output_ = std::move(output.Reader);
     errors_ = std::move(errors.Reader);
 }

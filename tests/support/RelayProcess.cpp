@@ -70,28 +70,38 @@ RelayProcess::~RelayProcess() {
     CleanUp();
 }
 
-// Forks from the calling thread, which must outlive the relay (see DieWithParent.h); returns
-// the reading end of the relay's standard output.
-wire::FileDescriptor RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) {
+pid_t RelayProcess::Launch(const LaunchPlan& plan) {
     const std::string binary = RelayBinary();
     char* const arguments[] = {const_cast<char*>(binary.c_str()), nullptr};
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
+    }
+    if (pid == 0) {
+        ::dup2(plan.Output, STDOUT_FILENO);
+        if (plan.Errors >= 0) {
+            ::dup2(plan.Errors, STDERR_FILENO);
+        }
+        PrepareChild(parent, plan.DescriptorLimit);
+        if (plan.BeforeExec) {
+            plan.BeforeExec();
+        }
+        ::execve(binary.c_str(), arguments, plan.Environment ? plan.Environment : environ);
+        ::_exit(kExecFailedStatus);
+    }
+    return pid;
+}
+
+// Returns the reading end of the relay's standard output.
+wire::FileDescriptor RelayProcess::Spawn(std::optional<rlim_t> descriptorLimit) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot start " + RelayBinary() + ": " + std::strerror(errno));
     }
     wire::FileDescriptor output(ends[0]);
     const wire::FileDescriptor input(ends[1]);
-    const pid_t parent = ::getpid();
-    pid_ = ::fork();
-    if (pid_ < 0) {
-        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(errno));
-    }
-    if (pid_ == 0) {
-        ::dup2(input.Get(), STDOUT_FILENO);
-        PrepareChild(parent, descriptorLimit);
-        ::execve(binary.c_str(), arguments, environ);
-        ::_exit(kExecFailedStatus);
-    }
+    pid_ = Launch({.Output = input.Get(), .DescriptorLimit = descriptorLimit});
     return output;
 }
 

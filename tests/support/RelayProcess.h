@@ -10,6 +10,7 @@
 
 #include "wire/FileDescriptor.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -40,6 +41,18 @@ public:
     // descriptor limit, when given, leaves it the same room under any test runner (ctest passes
     // its log file on, for one).
     static void PrepareChild(pid_t parent, std::optional<rlim_t> descriptorLimit) noexcept;
+
+    // How Launch starts a relay, besides PrepareChild.
+    struct LaunchPlan {
+        int Output = -1;                       // becomes its standard output
+        int Errors = -1;                       // becomes its standard error; else the test's
+        char* const* Environment = nullptr;    // else this process's
+        std::optional<rlim_t> DescriptorLimit; // see PrepareChild
+        std::function<void()> BeforeExec;      // runs in the child last (async-signal-safe)
+    };
+    // Starts the built tramlex by fork and exec from the calling thread, which must outlive it
+    // (see DieWithParent.h); returns its pid.
+    static pid_t Launch(const LaunchPlan& plan);
 
 private:
     wire::FileDescriptor Spawn(std::optional<rlim_t> descriptorLimit);
