@@ -44,11 +44,11 @@ public:
 
     // How Launch starts a relay, besides PrepareChild.
     struct LaunchPlan {
-        int Output = -1;                       // becomes its standard output
-        int Errors = -1;                       // becomes its standard error; else the test's
-        char* const* Environment = nullptr;    // else this process's
-        std::optional<rlim_t> DescriptorLimit; // see PrepareChild
-        std::function<void()> BeforeExec;      // runs in the child last (async-signal-safe)
+        int Output = -1;                         // becomes its standard output
+        int Errors = -1;                         // becomes its standard error; else the test's
+        char* const* Environment = nullptr;      // else this process's
+        std::optional<rlim_t> DescriptorLimit{}; // see PrepareChild
+        std::function<void()> BeforeExec{};      // runs in the child last (async-signal-safe)
     };
     // Starts the built tramlex by fork and exec from the calling thread, which must outlive it
     // (see DieWithParent.h); returns its pid.
