@@ -8,9 +8,13 @@ cd "$root"
 # Without a display the windows cannot start: say so before a build that would be for nothing.
 scripts/check-display.sh
 scripts/install-deps.sh
-# The same flags as scripts/test.sh but the tests, so that the two share what build/ holds.
+# The same flags as scripts/test.sh, so that the two share what build/ holds. A first build
+# leaves the tests out; one that scripts/test.sh has made keeps them, since turning them off
+# would leave their old binaries behind for a ctest run by hand.
+testing=()
+[ -f build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON \
-    -DBUILD_TESTING=OFF >/dev/null
+    "${testing[@]}" >/dev/null
 programs=(--target tramlex vessora pinmira kernel-console)
 # A build with nothing to do says nothing.
 if [ "$(cmake --build build "${programs[@]}" -- -n)" != "ninja: no work to do." ]; then
