@@ -3,11 +3,12 @@
 // its lock file; takes no arguments. Once it serves, it prints one line on standard output,
 // "tramlex: listening on <path>", so that whoever started it knows where and when to connect.
 //
-// Exit status: 0 after a stop signal, 1 when it cannot serve (among others when the descriptor
-// limit is too low for a kernel and a device), 2 on a command line, 3 when a relay of the
-// user's own already listens on the path.
+// Exit status (relay/RelayExitStatus.h): 0 after a stop signal, 1 when it cannot serve (among
+// others when the descriptor limit is too low for a kernel and a device), 2 on a command line,
+// 3 when a relay of the user's own already listens on the path.
 
 #include "relay/ListeningSocket.h"
+#include "relay/RelayExitStatus.h"
 #include "relay/RelayServer.h"
 #include "wire/RelaySocketPath.h"
 
@@ -15,20 +16,12 @@
 #include <exception>
 #include <iostream>
 
-namespace {
-
-constexpr int kCannotServe = 1;
-constexpr int kUsage = 2;
-constexpr int kAlreadyServed = 3;
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc > 1) {
         std::cerr << "usage: " << argv[0] << "\n"
                   << "Listens on $" << wire::kRelaySocketVariable
                   << " or the user's default socket.\n";
-        return kUsage;
+        return relay::kExitUsage;
     }
     std::signal(SIGPIPE, SIG_IGN);
     // From the moment the socket file exists, a stop signal must end the relay through the
@@ -41,10 +34,10 @@ int main(int argc, char** argv) {
         server.Run();
     } catch (const relay::AlreadyListening& error) {
         std::cerr << "tramlex: " << error.what() << '\n';
-        return kAlreadyServed;
+        return relay::kExitAlreadyServed;
     } catch (const std::exception& error) {
         std::cerr << "tramlex: " << error.what() << '\n';
-        return kCannotServe;
+        return relay::kExitCannotServe;
     }
-    return 0;
+    return relay::kExitStopped;
 }

@@ -3,6 +3,7 @@
 // removed when the relay stops, also when it stops as soon as the file appears.
 
 #include "relay/ListeningSocket.h"
+#include "relay/RelayExitStatus.h"
 #include "tests/relay/RelayChild.h"
 #include "tests/relay/RelayFixture.h"
 #include "wire/LineSocket.h"
@@ -58,7 +59,7 @@ TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
     StartRelayOn(second, relay.SocketPath());
 
     ASSERT_TRUE(second.waitForFinished());
-    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_EQ(second.exitCode(), relay::kExitAlreadyServed);
     EXPECT_THAT(second.readAllStandardError().toStdString(),
                 HasSubstr("another relay is listening on"));
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
@@ -99,7 +100,6 @@ INSTANTIATE_TEST_SUITE_P(RelayTest, ARelayStoppedBy,
 constexpr int kRacingPairs = 40;
 constexpr int kEarlyStops = 30;
 constexpr auto kFileBound = 10s;
-constexpr int kAlreadyServed = 3;
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Relays on socket paths of a private directory, a fresh one for each trial.
@@ -173,7 +173,7 @@ TEST_P(RelaysStartedAtOnce, OneServesAndTheOtherEndsWithStatus3LeavingItsFileAlo
         RelayChild& winner = firstServes ? first : second;
         RelayChild& loser = firstServes ? second : first;
 
-        ASSERT_EQ(loser.Wait(), kAlreadyServed);
+        ASSERT_EQ(loser.Wait(), relay::kExitAlreadyServed);
         ASSERT_EQ(loser.Errors(), "tramlex: another relay is listening on " + path + "\n");
         ASSERT_EQ(Greeting(path), "TRAMLEX 1");
         ::kill(winner.Pid(), SIGTERM);
