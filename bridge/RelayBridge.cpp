@@ -18,7 +18,6 @@ using wire::LineKind;
 
 constexpr const char* kFallbackName = "device";
 constexpr const char* kNotConnected = "not connected to the relay";
-constexpr const char* kConnectionLost = "the connection to the relay was lost";
 
 std::string UsableName(std::string name) {
     if (name.empty()) {
@@ -69,7 +68,7 @@ void RelayBridge::Handshake() {
         throw BridgeError("the relay speaks protocol version " + std::to_string(greeting.Version));
     }
     if (!socket_.Send({.Kind = LineKind::HelloDevice, .Text = deviceName_})) {
-        throw BridgeError(kConnectionLost);
+        throw BridgeError(wire::kConnectionLost);
     }
     AwaitReply(LineKind::Ok);
 }
@@ -84,14 +83,15 @@ void RelayBridge::Disconnect() {
 }
 
 void RelayBridge::MapRegister(RegisterAddress address, std::int32_t value) {
-    if (address < 0 || static_cast<std::uint32_t>(address) > wire::kMaxAddress) {
+    if (address < 0 || static_cast<wire::RegisterAddress>(address) > wire::kMaxAddress) {
         throw BridgeError("register address out of range: " + std::to_string(address));
     }
     if (!socket_.IsOpen()) {
         throw BridgeError(kNotConnected);
     }
-    if (!socket_.Send({.Kind = LineKind::Map, .Address = static_cast<std::uint32_t>(address)})) {
-        throw BridgeError(kConnectionLost);
+    if (!socket_.Send(
+            {.Kind = LineKind::Map, .Address = static_cast<wire::RegisterAddress>(address)})) {
+        throw BridgeError(wire::kConnectionLost);
     }
     AwaitReply(LineKind::Ok);
     mappedValues_[address] = value;
@@ -101,13 +101,13 @@ void RelayBridge::RequestInterrupt(InterruptVector vector) {
     if (!socket_.IsOpen()) {
         throw BridgeError(kNotConnected);
     }
-    if (vector < 0 || static_cast<std::uint32_t>(vector) > wire::kMaxVector) {
+    if (vector < 0 || static_cast<wire::InterruptVector>(vector) > wire::kMaxVector) {
         throw BridgeError("interrupt vector out of range: " + std::to_string(vector));
     }
     if (!socket_.Send(
-            {.Kind = LineKind::Interrupt, .Vector = static_cast<std::uint32_t>(vector)})) {
+            {.Kind = LineKind::Interrupt, .Vector = static_cast<wire::InterruptVector>(vector)})) {
         // What the relay sent before it went is still read and delivered from the event loop.
-        throw BridgeError(kConnectionLost);
+        throw BridgeError(wire::kConnectionLost);
     }
 }
 
@@ -130,7 +130,7 @@ wire::Message RelayBridge::AwaitReply(LineKind expected) {
         }
         if (status != wire::WaitStatus::Line) {
             LoseConnection();
-            throw BridgeError(kConnectionLost);
+            throw BridgeError(wire::kConnectionLost);
         }
         const auto parsed = wire::Parse(line, wire::Receiver::Device);
         const auto kind = parsed.Line.Kind;
