@@ -45,7 +45,8 @@ RelayBridge::~RelayBridge() {
 void RelayBridge::Connect() {
     Disconnect();
     try {
-        socket_ = wire::LineSocket::Connect(wire::RelaySocketPath(), kReplyTimeout);
+        socketPath_ = wire::RelaySocketPath();
+        socket_ = wire::LineSocket::Connect(socketPath_, kReplyTimeout);
         Handshake();
     } catch (const std::system_error& error) {
         Disconnect();
@@ -65,7 +66,7 @@ void RelayBridge::Connect() {
 void RelayBridge::Handshake() {
     const auto greeting = AwaitReply(LineKind::Greeting);
     if (greeting.Version != wire::kProtocolVersion) {
-        throw BridgeError("the relay speaks protocol version " + std::to_string(greeting.Version));
+        throw RelayFault("speaks protocol version " + std::to_string(greeting.Version));
     }
     if (!socket_.Send({.Kind = LineKind::HelloDevice, .Text = deviceName_})) {
         throw BridgeError(wire::kConnectionLost);
@@ -126,7 +127,7 @@ wire::Message RelayBridge::AwaitReply(LineKind expected) {
         std::string_view line;
         const auto status = socket_.WaitLine(line, deadline);
         if (status == wire::WaitStatus::Timeout) {
-            throw BridgeError("the relay did not answer in time");
+            throw RelayFault("did not answer in time");
         }
         if (status != wire::WaitStatus::Line) {
             LoseConnection();
@@ -138,13 +139,17 @@ wire::Message RelayBridge::AwaitReply(LineKind expected) {
             return parsed.Line;
         }
         if (parsed.Fault == wire::ParseFault::None && kind == LineKind::Error) {
-            throw BridgeError("the relay refused: " + std::string(parsed.Line.Text));
+            throw RelayFault("refused: " + std::string(parsed.Line.Text));
         }
         if (parsed.Fault != wire::ParseFault::None || !IsEvent(kind)) {
-            throw BridgeError("the relay answered out of turn: " + std::string(line));
+            throw RelayFault("answered out of turn: " + std::string(line));
         }
         SetAside(line);
     }
+}
+
+BridgeError RelayBridge::RelayFault(const std::string& what) const {
+    return BridgeError("the relay at " + socketPath_ + " " + what);
 }
 
 void RelayBridge::SetAside(std::string_view line) {
