@@ -15,6 +15,8 @@
 
 namespace bridge {
 
+// The programs hold addresses and vectors as signed 32-bit integers; lines carry them unsigned
+// (wire::RegisterAddress, wire::InterruptVector).
 // A 24-bit H8/3069F bus address.
 using RegisterAddress = std::int32_t;
 // One register access: the register is the low 8 bits; an answer may be negative as a whole.

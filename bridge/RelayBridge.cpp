@@ -18,7 +18,6 @@ using wire::LineKind;
 
 constexpr const char* kFallbackName = "device";
 constexpr const char* kNotConnected = "not connected to the relay";
-constexpr const char* kConnectionLost = "the connection to the relay was lost";
 
 std::string UsableName(std::string name) {
     if (name.empty()) {
@@ -46,7 +45,8 @@ RelayBridge::~RelayBridge() {
 void RelayBridge::Connect() {
     Disconnect();
     try {
-        socket_ = wire::LineSocket::Connect(wire::RelaySocketPath(), kReplyTimeout);
+        socketPath_ = wire::RelaySocketPath();
+        socket_ = wire::LineSocket::Connect(socketPath_, kReplyTimeout);
         Handshake();
     } catch (const std::system_error& error) {
         Disconnect();
@@ -66,10 +66,10 @@ void RelayBridge::Connect() {
 void RelayBridge::Handshake() {
     const auto greeting = AwaitReply(LineKind::Greeting);
     if (greeting.Version != wire::kProtocolVersion) {
-        throw BridgeError("the relay speaks protocol version " + std::to_string(greeting.Version));
+        throw RelayFault("speaks protocol version " + std::to_string(greeting.Version));
     }
     if (!socket_.Send({.Kind = LineKind::HelloDevice, .Text = deviceName_})) {
-        throw BridgeError(kConnectionLost);
+        throw BridgeError(wire::kConnectionLost);
     }
     AwaitReply(LineKind::Ok);
 }
@@ -84,14 +84,15 @@ void RelayBridge::Disconnect() {
 }
 
 void RelayBridge::MapRegister(RegisterAddress address, std::int32_t value) {
-    if (address < 0 || static_cast<std::uint32_t>(address) > wire::kMaxAddress) {
+    if (address < 0 || static_cast<wire::RegisterAddress>(address) > wire::kMaxAddress) {
         throw BridgeError("register address out of range: " + std::to_string(address));
     }
     if (!socket_.IsOpen()) {
         throw BridgeError(kNotConnected);
     }
-    if (!socket_.Send({.Kind = LineKind::Map, .Address = static_cast<std::uint32_t>(address)})) {
-        throw BridgeError(kConnectionLost);
+    if (!socket_.Send(
+            {.Kind = LineKind::Map, .Address = static_cast<wire::RegisterAddress>(address)})) {
+        throw BridgeError(wire::kConnectionLost);
     }
     AwaitReply(LineKind::Ok);
     mappedValues_[address] = value;
@@ -101,13 +102,13 @@ void RelayBridge::RequestInterrupt(InterruptVector vector) {
     if (!socket_.IsOpen()) {
         throw BridgeError(kNotConnected);
     }
-    if (vector < 0 || static_cast<std::uint32_t>(vector) > wire::kMaxVector) {
+    if (vector < 0 || static_cast<wire::InterruptVector>(vector) > wire::kMaxVector) {
         throw BridgeError("interrupt vector out of range: " + std::to_string(vector));
     }
     if (!socket_.Send(
-            {.Kind = LineKind::Interrupt, .Vector = static_cast<std::uint32_t>(vector)})) {
+            {.Kind = LineKind::Interrupt, .Vector = static_cast<wire::InterruptVector>(vector)})) {
         // What the relay sent before it went is still read and delivered from the event loop.
-        throw BridgeError(kConnectionLost);
+        throw BridgeError(wire::kConnectionLost);
     }
 }
 
@@ -126,11 +127,11 @@ wire::Message RelayBridge::AwaitReply(LineKind expected) {
         std::string_view line;
         const auto status = socket_.WaitLine(line, deadline);
         if (status == wire::WaitStatus::Timeout) {
-            throw BridgeError("the relay did not answer in time");
+            throw RelayFault("did not answer in time");
         }
         if (status != wire::WaitStatus::Line) {
             LoseConnection();
-            throw BridgeError(kConnectionLost);
+            throw BridgeError(wire::kConnectionLost);
         }
         const auto parsed = wire::Parse(line, wire::Receiver::Device);
         const auto kind = parsed.Line.Kind;
@@ -138,13 +139,17 @@ wire::Message RelayBridge::AwaitReply(LineKind expected) {
             return parsed.Line;
         }
         if (parsed.Fault == wire::ParseFault::None && kind == LineKind::Error) {
-            throw BridgeError("the relay refused: " + std::string(parsed.Line.Text));
+            throw RelayFault("refused: " + std::string(parsed.Line.Text));
         }
         if (parsed.Fault != wire::ParseFault::None || !IsEvent(kind)) {
-            throw BridgeError("the relay answered out of turn: " + std::string(line));
+            throw RelayFault("answered out of turn: " + std::string(line));
         }
         SetAside(line);
     }
+}
+
+BridgeError RelayBridge::RelayFault(const std::string& what) const {
+    return BridgeError("the relay at " + socketPath_ + " " + what);
 }
 
 void RelayBridge::SetAside(std::string_view line) {

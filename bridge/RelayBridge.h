@@ -2,12 +2,14 @@
 // The DeviceBridge of the programs: a device client of the relay (tramlex) on RelaySocketPath().
 //
 // Connect and MapRegister wait for the relay's answer (at most kReplyTimeout) and raise
-// BridgeError when it refuses or is not there. The events arrive from the Qt event loop of the
-// calling thread, one at a time: a relay READ runs RegisterRead and answers the low 8 bits of
-// AccessValue after it (a handler that leaves AccessValue alone answers what it held before);
-// a WRITE runs RegisterWritten with the written byte. Lines that come while Connect or
-// MapRegister waits are kept and delivered later from the event loop, never inside the call.
-// The second value of both register events is the value MapRegister was given for the address.
+// BridgeError when it refuses, stays silent or is not there; the error names the relay's socket
+// then, so that a program can tell its user where it looked. The events arrive from the Qt
+// event loop of the calling thread, one at a time: a relay READ runs RegisterRead and answers
+// the low 8 bits of AccessValue after it (a handler that leaves AccessValue alone answers what
+// it held before); a WRITE runs RegisterWritten with the written byte. Lines that come while
+// Connect or MapRegister waits are kept and delivered later from the event loop, never inside
+// the call. The second value of both register events is the value MapRegister was given for
+// the address.
 //
 // When the relay goes away, the events already received are still delivered (reads no longer
 // are: nobody waits for their answer), then KernelStopped once if the kernel was running; after
@@ -45,6 +47,8 @@ public:
 private:
     void Handshake();
     wire::Message AwaitReply(wire::LineKind expected);
+    // "the relay at <socket path> <what>".
+    BridgeError RelayFault(const std::string& what) const;
     void SetAside(std::string_view line);
     bool TakePendingLine(std::string_view& line);
     void OnReadable();
@@ -57,6 +61,7 @@ private:
     std::int32_t MappedValue(RegisterAddress address) const;
 
     std::string deviceName_;
+    std::string socketPath_; // of the last Connect
     wire::LineSocket socket_;
     std::unique_ptr<QObject> context_; // owns the notifier and the queued deliveries
     QSocketNotifier* notifier_ = nullptr;

@@ -8,13 +8,11 @@ namespace {
 using wire::LineKind;
 using Clock = wire::LineSocket::Clock;
 
-constexpr const char* kConnectionLost = "the connection to the relay was lost";
-
-std::uint32_t CheckedAddress(bridge::RegisterAddress address) {
-    if (address < 0 || static_cast<std::uint32_t>(address) > wire::kMaxAddress) {
+wire::RegisterAddress CheckedAddress(wire::RegisterAddress address) {
+    if (address > wire::kMaxAddress) {
         throw KernelError("register address out of range: " + std::to_string(address));
     }
-    return static_cast<std::uint32_t>(address);
+    return address;
 }
 
 } // namespace
@@ -40,7 +38,7 @@ void KernelClient::Stop() {
     Request({.Kind = LineKind::Stop});
 }
 
-std::uint8_t KernelClient::Read(bridge::RegisterAddress address) {
+std::uint8_t KernelClient::Read(wire::RegisterAddress address) {
     const auto wanted = CheckedAddress(address);
     if (!socket_.Send({.Kind = LineKind::KernelRead, .Address = wanted})) {
         FailConnection();
@@ -55,11 +53,11 @@ std::uint8_t KernelClient::Read(bridge::RegisterAddress address) {
     return answer.Byte;
 }
 
-void KernelClient::Write(bridge::RegisterAddress address, std::uint8_t value) {
+void KernelClient::Write(wire::RegisterAddress address, std::uint8_t value) {
     Request({.Kind = LineKind::KernelWrite, .Address = CheckedAddress(address), .Byte = value});
 }
 
-std::optional<bridge::InterruptVector>
+std::optional<wire::InterruptVector>
 KernelClient::WaitForInterrupt(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     wire::Message message;
@@ -73,11 +71,11 @@ KernelClient::WaitForInterrupt(std::chrono::milliseconds timeout) {
     }
     const auto vector = interrupts_.front();
     interrupts_.pop_front();
-    kept_.reset(static_cast<std::size_t>(vector));
+    kept_.reset(vector);
     return vector;
 }
 
-std::vector<bridge::InterruptVector> KernelClient::TakeInterrupts() {
+std::vector<wire::InterruptVector> KernelClient::TakeInterrupts() {
     // What has arrived unread counts too.
     wire::Message message;
     while (NextLine(message, Clock::now())) {
@@ -85,7 +83,7 @@ std::vector<bridge::InterruptVector> KernelClient::TakeInterrupts() {
     if (interrupts_.empty() && !socket_.IsOpen()) {
         FailConnection();
     }
-    std::vector<bridge::InterruptVector> taken(interrupts_.begin(), interrupts_.end());
+    std::vector<wire::InterruptVector> taken(interrupts_.begin(), interrupts_.end());
     interrupts_.clear();
     kept_.reset();
     return taken;
@@ -145,16 +143,16 @@ bool KernelClient::NextLine(wire::Message& message, Clock::time_point deadline) 
     }
 }
 
-void KernelClient::Keep(std::uint32_t vector) {
+void KernelClient::Keep(wire::InterruptVector vector) {
     if (!kept_.test(vector)) {
         kept_.set(vector);
-        interrupts_.push_back(static_cast<bridge::InterruptVector>(vector));
+        interrupts_.push_back(vector);
     }
 }
 
 void KernelClient::FailConnection() {
     socket_.Close();
-    throw KernelError(kConnectionLost);
+    throw KernelError(wire::kConnectionLost);
 }
 
 } // namespace relay

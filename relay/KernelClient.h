@@ -8,7 +8,6 @@
 // that is already kept and not yet taken adds nothing. Every refusal and a lost connection raise
 // KernelError; IsConnected tells the two apart.
 
-#include "bridge/DeviceBridge.h"
 #include "wire/LineSocket.h"
 #include "wire/RelaySocketPath.h"
 
@@ -37,14 +36,14 @@ public:
 
     void Start();
     void Stop();
-    std::uint8_t Read(bridge::RegisterAddress address);
-    void Write(bridge::RegisterAddress address, std::uint8_t value);
+    std::uint8_t Read(wire::RegisterAddress address);
+    void Write(wire::RegisterAddress address, std::uint8_t value);
 
     // The oldest interrupt not yet taken, waiting for one at most timeout. Both raise
     // KernelError when the connection is gone and no interrupt is left to take.
-    std::optional<bridge::InterruptVector> WaitForInterrupt(std::chrono::milliseconds timeout);
+    std::optional<wire::InterruptVector> WaitForInterrupt(std::chrono::milliseconds timeout);
     // Every interrupt not yet taken, oldest first.
-    std::vector<bridge::InterruptVector> TakeInterrupts();
+    std::vector<wire::InterruptVector> TakeInterrupts();
 
     bool IsConnected() const { return socket_.IsOpen(); }
     // The socket, for waiting on it together with other descriptors.
@@ -54,11 +53,11 @@ private:
     void Request(const wire::Message& request);
     wire::Message AwaitAnswer(wire::LineSocket::Clock::time_point deadline);
     bool NextLine(wire::Message& message, wire::LineSocket::Clock::time_point deadline);
-    void Keep(std::uint32_t vector);
+    void Keep(wire::InterruptVector vector);
     [[noreturn]] void FailConnection();
 
     wire::LineSocket socket_;
-    std::deque<bridge::InterruptVector> interrupts_;
+    std::deque<wire::InterruptVector> interrupts_;
     std::bitset<wire::kMaxVector + 1> kept_;
     std::string reason_;
 };

@@ -11,8 +11,6 @@ namespace {
 
 using wire::LineKind;
 
-constexpr std::string_view kHelp = "commands: start | stop | read <addr> | write <addr> <byte> | "
-                                   "wait-irq <ms> | sleep <ms> | help | quit";
 constexpr std::string_view kNoInterrupt = "NO IRQ";
 
 // Refusals of the console's own, printed like the relay's.
@@ -66,8 +64,8 @@ std::uint32_t InRange(const Number& number, std::uint32_t max, std::string_view 
     return *number.Value;
 }
 
-bridge::RegisterAddress Address(const Number& number) {
-    return static_cast<bridge::RegisterAddress>(InRange(number, wire::kMaxAddress, "address"));
+wire::RegisterAddress Address(const Number& number) {
+    return InRange(number, wire::kMaxAddress, "address");
 }
 
 std::uint8_t Byte(const Number& number) {
@@ -87,7 +85,49 @@ std::string LowerCase(std::string_view word) {
     return lower;
 }
 
+// The command as it is typed with its arguments: "write <addr> <byte>".
+std::string Usage(const ConsoleCommand& command) {
+    std::string usage(command.Name);
+    if (!command.Arguments.empty()) {
+        usage += ' ';
+        usage += command.Arguments;
+    }
+    return usage;
+}
+
+std::string JoinUsages(std::string_view separator) {
+    std::string joined;
+    for (const auto& command : KernelConsole::kCommands) {
+        joined += joined.empty() ? "" : separator;
+        joined += Usage(command);
+    }
+    return joined;
+}
+
 } // namespace
+
+std::string KernelConsole::HelpAnswer() {
+    return "commands: " + JoinUsages(" | ");
+}
+
+std::string KernelConsole::CommandsLine() {
+    return "Commands: " + JoinUsages(", ");
+}
+
+std::string KernelConsole::CommandList() {
+    std::size_t width = 0;
+    for (const auto& command : kCommands) {
+        width = std::max(width, Usage(command).size());
+    }
+    std::string list;
+    for (const auto& command : kCommands) {
+        const auto usage = Usage(command);
+        list += "  " + usage + std::string(width - usage.size() + 2, ' ');
+        list += command.Effect;
+        list += '\n';
+    }
+    return list;
+}
 
 KernelConsole::Outcome KernelConsole::Execute(std::string_view line) {
     auto arguments = line;
@@ -95,12 +135,15 @@ KernelConsole::Outcome KernelConsole::Execute(std::string_view line) {
     if (typed.empty() || typed.front() == '#') {
         return Outcome::Continue;
     }
-    const auto command = LowerCase(typed);
-    if (command == "quit") {
+    const auto command = std::ranges::find(kCommands, LowerCase(typed), &ConsoleCommand::Name);
+    if (command != kCommands.end() && command->Id == Verb::Quit) {
         return Outcome::Quit;
     }
     try {
-        Run(command, typed, arguments);
+        if (command == kCommands.end()) {
+            throw ConsoleError{"unknown command: " + std::string(typed) + " (try help)"};
+        }
+        Run(*command, arguments);
     } catch (const ConsoleError& error) {
         PrintLine({.Kind = LineKind::Error, .Text = error.Reason});
     } catch (const KernelError& error) {
@@ -118,41 +161,51 @@ void KernelConsole::PrintInterrupts() {
     }
 }
 
-void KernelConsole::Run(std::string_view command, std::string_view typed,
-                        std::string_view arguments) {
-    if (command == "start" || command == "stop") {
-        Numbers<0>(arguments, command);
-        command == "start" ? kernel_.Start() : kernel_.Stop();
+void KernelConsole::Run(const ConsoleCommand& command, std::string_view arguments) {
+    const auto usage = Usage(command);
+    switch (command.Id) {
+    case Verb::Start:
+    case Verb::Stop:
+        Numbers<0>(arguments, usage);
+        command.Id == Verb::Start ? kernel_.Start() : kernel_.Stop();
         PrintLine({.Kind = LineKind::Ok});
-    } else if (command == "read") {
-        const auto [number] = Numbers<1>(arguments, "read <addr>");
+        break;
+    case Verb::Read: {
+        const auto [number] = Numbers<1>(arguments, usage);
         const auto address = Address(number);
-        const auto value = kernel_.Read(address);
-        PrintLine({.Kind = LineKind::Value,
-                   .Address = static_cast<std::uint32_t>(address),
-                   .Byte = value});
-    } else if (command == "write") {
-        const auto [address, byte] = Numbers<2>(arguments, "write <addr> <byte>");
+        PrintLine({.Kind = LineKind::Value, .Address = address, .Byte = kernel_.Read(address)});
+        break;
+    }
+    case Verb::Write: {
+        const auto [address, byte] = Numbers<2>(arguments, usage);
         // The address is judged first, whatever order a compiler gives a call's arguments.
         const auto target = Address(address);
         kernel_.Write(target, Byte(byte));
         PrintLine({.Kind = LineKind::Ok});
-    } else if (command == "wait-irq") {
-        const auto [milliseconds] = Numbers<1>(arguments, "wait-irq <ms>");
+        break;
+    }
+    case Verb::WaitInterrupt: {
+        const auto [milliseconds] = Numbers<1>(arguments, usage);
         const auto vector = kernel_.WaitForInterrupt(Milliseconds(milliseconds));
         if (vector) {
             PrintInterrupt(*vector);
         } else {
             out_ << kNoInterrupt << std::endl;
         }
-    } else if (command == "sleep") {
-        const auto [milliseconds] = Numbers<1>(arguments, "sleep <ms>");
+        break;
+    }
+    case Verb::Sleep: {
+        const auto [milliseconds] = Numbers<1>(arguments, usage);
         Sleep(Milliseconds(milliseconds));
-    } else if (command == "help") {
-        Numbers<0>(arguments, command);
-        out_ << kHelp << std::endl;
-    } else {
-        throw ConsoleError{"unknown command: " + std::string(typed) + " (try help)"};
+        break;
+    }
+    case Verb::Help:
+        Numbers<0>(arguments, usage);
+        out_ << HelpAnswer() << std::endl;
+        break;
+    case Verb::Quit:
+        // Ends the console before it gets here.
+        break;
     }
 }
 
@@ -175,8 +228,8 @@ void KernelConsole::PrintLine(const wire::Message& message) {
     out_ << line << std::flush;
 }
 
-void KernelConsole::PrintInterrupt(bridge::InterruptVector vector) {
-    PrintLine({.Kind = LineKind::Interrupt, .Vector = static_cast<std::uint32_t>(vector)});
+void KernelConsole::PrintInterrupt(wire::InterruptVector vector) {
+    PrintLine({.Kind = LineKind::Interrupt, .Vector = vector});
 }
 
 } // namespace relay

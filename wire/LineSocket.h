@@ -16,6 +16,9 @@ namespace wire {
 
 enum class WaitStatus { Line, Timeout, Closed, TooLong };
 
+// What a client of the relay reports when its connection ends under it.
+inline constexpr const char* kConnectionLost = "the connection to the relay was lost";
+
 class LineSocket {
 public:
     using Clock = std::chrono::steady_clock;

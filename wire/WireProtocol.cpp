@@ -249,7 +249,7 @@ bool IsDeviceName(std::string_view name) {
            std::all_of(name.begin(), name.end(), IsDeviceNameCharacter);
 }
 
-std::string AddressText(std::uint32_t address) {
+std::string AddressText(RegisterAddress address) {
     std::string text;
     AppendHex(text, address, kAddressDigits);
     return text;

@@ -22,12 +22,16 @@
 
 namespace wire {
 
+// A 24-bit H8/3069F bus address, and an interrupt vector, as lines carry them.
+using RegisterAddress = std::uint32_t;
+using InterruptVector = std::uint32_t;
+
 inline constexpr std::uint32_t kProtocolVersion = 1;
 // The longest line, its newline included.
 inline constexpr std::size_t kMaxLineLength = 256;
-inline constexpr std::uint32_t kMaxAddress = 0xFFFFFF;
+inline constexpr RegisterAddress kMaxAddress = 0xFFFFFF;
 inline constexpr std::uint32_t kMaxByte = 0xFF;
-inline constexpr std::uint32_t kMaxVector = 0xFF;
+inline constexpr InterruptVector kMaxVector = 0xFF;
 inline constexpr std::size_t kMaxNameLength = 32;
 
 enum class LineKind : std::uint8_t {
@@ -56,10 +60,10 @@ enum class Receiver : std::uint8_t { Relay, Device, Kernel };
 // One line. Only the fields that its kind carries are meaningful.
 struct Message {
     LineKind Kind = LineKind::Ok;
-    std::uint32_t Address = 0;
+    RegisterAddress Address = 0;
     std::uint8_t Byte = 0;
     std::uint32_t Tag = 0;
-    std::uint32_t Vector = 0;
+    InterruptVector Vector = 0;
     std::uint32_t Version = 0;
     std::string_view Text{}; // a device's name or an error's reason; views the parsed line
 
@@ -94,7 +98,7 @@ std::string DescribeFault(const ParseResult& result);
 void AppendLine(std::string& out, const Message& message);
 
 // An address as lines carry it: "0xFFFFD1".
-std::string AddressText(std::uint32_t address);
+std::string AddressText(RegisterAddress address);
 
 // A device's name is 1 to kMaxNameLength of these: A-Z a-z 0-9 . _ -
 bool IsDeviceNameCharacter(char c);

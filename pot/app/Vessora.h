@@ -13,6 +13,8 @@ namespace pot {
 inline constexpr int StartRefusedExitCode = 1;
 // How the relay names the pot in its messages, e.g. "device vessora did not answer ...".
 inline constexpr const char* DeviceName = "vessora";
+// How the program names itself on standard error.
+inline constexpr const char* ProgramName = "vessora";
 
 int RunVessora(bridge::DeviceBridge& bridge);
 

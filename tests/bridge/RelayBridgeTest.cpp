@@ -268,6 +268,7 @@ TEST(RelayBridgeNameTest, AnUnusableDeviceNameIsMadeOneTheRelayAccepts) {
     }
 }
 
+// The refusal names the socket, for the programs that tell their user where they looked.
 TEST(ScriptedRelayBridgeTest, ConnectIsRefusedWhenTheRelayRefusesTheGreetingOrStaysSilent) {
     struct Script {
         const char* Name;
@@ -290,6 +291,7 @@ TEST(ScriptedRelayBridgeTest, ConnectIsRefusedWhenTheRelayRefusesTheGreetingOrSt
             ADD_FAILURE() << "Connect returned normally";
         } catch (const bridge::BridgeError& error) {
             EXPECT_THAT(error.what(), HasSubstr(script.Reason));
+            EXPECT_THAT(error.what(), HasSubstr("the relay at " + wire::RelaySocketPath()));
         }
     }
 }

@@ -93,6 +93,8 @@ TEST_F(KernelConsoleTest, AScriptFileGetsOneLineForEachResult) {
 
 TEST_F(KernelConsoleTest, CommandsAreCaseBlindAndRefusalsRepeatNumbersAsTyped) {
     EXPECT_EQ(RunScript("START\n"
+                        "Help\n"
+                        "help me\n"
                         "Read 0xFFFFD1\n"
                         "READ 0x1000000\n"
                         "read 16777216\n"
@@ -102,6 +104,9 @@ TEST_F(KernelConsoleTest, CommandsAreCaseBlindAndRefusalsRepeatNumbersAsTyped) {
                         "QUIT\n"
                         "read 0xFFFFD1\n"),
               "OK\n"
+              "commands: start | stop | read <addr> | write <addr> <byte> | wait-irq <ms> | "
+              "sleep <ms> | help | quit\n"
+              "ERR usage: help\n"
               "VALUE 0xFFFFD1 0xEF\n"
               "ERR address out of range: 0x1000000\n"
               "ERR address out of range: 16777216\n"
