@@ -8,7 +8,6 @@
 #include "tests/relay/RelayFixture.h"
 #include "wire/LineSocket.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -28,7 +27,6 @@
 namespace relay_tests {
 namespace {
 
-using testing_support::ServeUntil;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
@@ -55,13 +53,10 @@ TEST_F(RelayTest, AClientRefusesARelayThatRunsAsAnotherUser) {
 }
 
 TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
-    QProcess second;
-    StartRelayOn(second, relay.SocketPath());
+    RelayChild second(relay.SocketPath());
 
-    ASSERT_TRUE(second.waitForFinished());
-    EXPECT_EQ(second.exitCode(), relay::kExitAlreadyServed);
-    EXPECT_THAT(second.readAllStandardError().toStdString(),
-                HasSubstr("another relay is listening on"));
+    EXPECT_EQ(second.WaitForItsEnd(), relay::kExitAlreadyServed);
+    EXPECT_THAT(second.Errors(), HasSubstr("another relay is listening on"));
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
 }
 
@@ -75,18 +70,13 @@ class ARelayStoppedBy : public RelayTest, public ::testing::WithParamInterface<S
 TEST_P(ARelayStoppedBy, TakesOverAStaleSocketAndRemovesItWhenStopped) {
     relay.Kill();
     ASSERT_TRUE(std::filesystem::exists(relay.SocketPath()));
-    QProcess successor;
-    StartRelayOn(successor, relay.SocketPath());
+    RelayChild successor(relay.SocketPath());
 
-    ASSERT_TRUE(ServeUntil([&] { return successor.canReadLine(); }));
-    EXPECT_EQ(successor.readLine().toStdString(),
-              "tramlex: listening on " + relay.SocketPath() + "\n");
+    ASSERT_EQ(successor.FirstLine(), "tramlex: listening on " + relay.SocketPath() + "\n");
     EXPECT_NO_THROW(relay::KernelClient{});
-    ::kill(static_cast<pid_t>(successor.processId()), GetParam().Number);
-    ASSERT_TRUE(successor.waitForFinished());
+    ::kill(successor.Pid(), GetParam().Number);
 
-    EXPECT_EQ(successor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(successor.exitCode(), 0);
+    EXPECT_EQ(successor.WaitForItsEnd(), relay::kExitStopped);
     EXPECT_FALSE(std::filesystem::exists(relay.SocketPath()));
     EXPECT_FALSE(std::filesystem::exists(relay::LockPath(relay.SocketPath())));
 }
@@ -163,8 +153,8 @@ TEST_P(RelaysStartedAtOnce, OneServesAndTheOtherEndsWithStatus3LeavingItsFileAlo
         const std::string path = NextPath();
         ASSERT_NO_FATAL_FAILURE(Leave(GetParam().What, path));
         RelayGate gate;
-        RelayChild first(path, &gate);
-        RelayChild second(path, &gate);
+        RelayChild first(path, {.Gate = &gate});
+        RelayChild second(path, {.Gate = &gate});
         gate.Open();
         const std::string listening = "tramlex: listening on " + path + "\n";
         const bool firstServes = first.FirstLine() == listening;
