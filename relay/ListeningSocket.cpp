@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -22,6 +23,13 @@ constexpr std::chrono::milliseconds kProbeTimeout{1000};
 
 std::runtime_error Failure(const std::string& what, const std::string& path) {
     return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+// At the end nobody is left to refuse: a file that stays behind is said, not passed over.
+void RemoveOrReport(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        std::cerr << "tramlex: cannot remove " << path << ": " << std::strerror(errno) << '\n';
+    }
 }
 
 std::string AlreadyListeningOn(const std::string& path) {
@@ -51,10 +59,81 @@ void ClearStaleSocket(const std::string& path) {
         if (error.code().value() != ECONNREFUSED) {
             throw std::runtime_error(error.what());
         }
-        ::unlink(path.c_str());
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            throw Failure("cannot remove the stale socket", path);
+        }
         return;
     }
     throw AlreadyListening(AlreadyListeningOn(path));
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISLNK(mode)) {
+        return "a symbolic link";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "a device";
+}
+
+// A relay's lock file is an empty regular file of the user's own; anything else at the path
+// belongs to someone else, who gets it back untouched.
+void RefuseUnlessLockFile(const std::string& path, const struct stat& status) {
+    std::string reason;
+    if (!S_ISREG(status.st_mode)) {
+        reason = "it is " + KindOf(status.st_mode);
+    } else if (status.st_uid != ::geteuid()) {
+        reason = "it belongs to user " + std::to_string(status.st_uid);
+    } else if (status.st_size != 0) {
+        reason = "it has content";
+    } else {
+        return;
+    }
+    throw std::runtime_error(path + " exists and is not a relay's lock file: " + reason);
+}
+
+// Makes the lock file, or opens the one an earlier relay left. Whatever is found at the path is
+// looked at before it is opened, so that nothing else is ever opened, and again once it is open,
+// in case it was replaced in between.
+wire::FileDescriptor OpenLockFile(const std::string& path) {
+    for (;;) {
+        wire::FileDescriptor fd(
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kUserOnlyMode));
+        if (fd.IsOpen()) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            throw Failure("cannot make the lock file", path);
+        }
+        struct stat found {};
+        if (::lstat(path.c_str(), &found) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            throw Failure("cannot inspect the lock file", path);
+        }
+        RefuseUnlessLockFile(path, found);
+        fd.Reset(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.IsOpen()) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            throw Failure("cannot open the lock file", path);
+        }
+        struct stat opened {};
+        if (::fstat(fd.Get(), &opened) != 0) {
+            throw Failure("cannot inspect the lock file", path);
+        }
+        RefuseUnlessLockFile(path, opened);
+        return fd;
+    }
 }
 
 } // namespace
@@ -66,10 +145,7 @@ std::string LockPath(const std::string& socketPath) {
 SocketLock::SocketLock(const std::string& socketPath) : path_(LockPath(socketPath)) {
     // A relay that ends between our open and our lock has removed the file we locked.
     do {
-        fd_.Reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kUserOnlyMode));
-        if (!fd_.IsOpen()) {
-            throw Failure("cannot open the lock file", path_);
-        }
+        fd_ = OpenLockFile(path_);
         if (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) {
                 throw AlreadyListening(AlreadyListeningOn(socketPath));
@@ -80,7 +156,7 @@ SocketLock::SocketLock(const std::string& socketPath) : path_(LockPath(socketPat
 }
 
 SocketLock::~SocketLock() {
-    ::unlink(path_.c_str());
+    RemoveOrReport(path_);
 }
 
 bool SocketLock::NamesLockedFile() const {
@@ -120,7 +196,7 @@ ListeningSocket::ListeningSocket(std::string path) : path_(Usable(std::move(path
     inode_ = status.st_ino;
     if (::listen(fd_.Get(), SOMAXCONN) != 0) {
         const auto failure = Failure("cannot listen on", path_);
-        ::unlink(path_.c_str());
+        RemoveOrReport(path_);
         throw failure;
     }
 }
@@ -128,7 +204,7 @@ ListeningSocket::ListeningSocket(std::string path) : path_(Usable(std::move(path
 ListeningSocket::~ListeningSocket() {
     struct stat status {};
     if (::lstat(path_.c_str(), &status) == 0 && status.st_ino == inode_) {
-        ::unlink(path_.c_str());
+        RemoveOrReport(path_);
     }
 }
 

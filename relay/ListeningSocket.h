@@ -6,7 +6,11 @@
 // socket is taken before the socket file is looked at and held for the relay's whole life, so
 // that no second relay runs between the stale-file check, the bind and the listen. The lock
 // file is removed, still locked, when the relay ends; whoever locks checks afterwards that the
-// path still names the file it locked, and locks afresh when not.
+// path still names the file it locked, and locks afresh when not. Only what can be a relay's
+// lock file is taken over: an empty regular file of the user's own. Anything else there is
+// refused and left as it is.
+//
+// A file that cannot be removed at the end is reported on standard error.
 
 #include "wire/FileDescriptor.h"
 
@@ -29,7 +33,7 @@ std::string LockPath(const std::string& socketPath);
 class SocketLock {
 public:
     // Throws AlreadyListening when another relay holds it, and std::runtime_error when the lock
-    // file cannot be made or locked.
+    // file cannot be made or locked, or when something else is at its path.
     explicit SocketLock(const std::string& socketPath);
     SocketLock(const SocketLock&) = delete;
     SocketLock& operator=(const SocketLock&) = delete;
@@ -47,7 +51,8 @@ class ListeningSocket {
 public:
     // Takes the lock, then takes over a stale socket file that nothing listens on; throws
     // AlreadyListening when a relay already holds the lock or listens there, and
-    // std::runtime_error when the path is something else or when it cannot listen.
+    // std::runtime_error when the path is something else, when a stale socket file cannot be
+    // removed, or when it cannot listen.
     explicit ListeningSocket(std::string path);
     ListeningSocket(const ListeningSocket&) = delete;
     ListeningSocket& operator=(const ListeningSocket&) = delete;

@@ -1,7 +1,5 @@
 #include "relay/Router.h"
 
-#include <algorithm>
-
 namespace relay {
 namespace {
 
@@ -45,7 +43,7 @@ void Router::Receive(ClientId client, std::string_view line, Clock::time_point n
     } else if (hello) {
         Refuse(client, "already greeted");
     } else if (state.Kind == Role::Device) {
-        ServeDevice(client, state, parsed);
+        ServeDevice(client, parsed);
     } else if (IsWaiting(client)) {
         Refuse(client,
                "wait for the answer to READ " + wire::AddressText(read_.Address) + " first");
@@ -62,13 +60,7 @@ void Router::Leave(ClientId client) {
     const Client state = std::move(found->second);
     clients_.erase(found);
     if (state.Kind == Role::Device) {
-        for (const auto address : state.Addresses) {
-            auto& mappers = mappers_[address];
-            std::erase(mappers, client);
-            if (mappers.empty()) {
-                mappers_.erase(address);
-            }
-        }
+        addresses_.Remove(client);
         StopAwaiting(client, state.Name);
     } else if (state.Kind == Role::Kernel) {
         kernel_.reset();
@@ -87,7 +79,7 @@ void Router::Expire(Clock::time_point now) {
     if (read_.Answered) {
         AnswerRead();
     } else {
-        FailRead("device " + NameOf(read_.Awaited.front()) + " did not answer READ " +
+        FailRead("device " + NameOf(*read_.Awaited.begin()) + " did not answer READ " +
                  wire::AddressText(read_.Address) + " in time");
     }
 }
@@ -120,11 +112,11 @@ void Router::Greet(ClientId client, Client& state, const Message& hello) {
     }
 }
 
-void Router::ServeDevice(ClientId client, Client& state, const wire::ParseResult& parsed) {
+void Router::ServeDevice(ClientId client, const wire::ParseResult& parsed) {
     const Message& message = parsed.Line;
     switch (message.Kind) {
     case LineKind::Map:
-        Map(client, state, parsed);
+        Map(client, parsed);
         break;
     case LineKind::Answer:
         TakeAnswer(client, message);
@@ -140,16 +132,15 @@ void Router::ServeDevice(ClientId client, Client& state, const wire::ParseResult
     }
 }
 
-void Router::Map(ClientId client, Client& state, const wire::ParseResult& parsed) {
+void Router::Map(ClientId client, const wire::ParseResult& parsed) {
     const std::uint32_t address = parsed.Line.Address;
-    if (!Maps(client, address)) {
-        if (state.Addresses.size() >= maxAddressesPerDevice_) {
+    if (!addresses_.Maps(client, address)) {
+        if (addresses_.CountOf(client) >= maxAddressesPerDevice_) {
             Refuse(client, std::string(parsed.Usage) + ": a device maps at most " +
                                std::to_string(maxAddressesPerDevice_) + " addresses");
             return;
         }
-        mappers_[address].push_back(client);
-        state.Addresses.push_back(address);
+        addresses_.Add(client, address);
     }
     outbox_.Send(client, {.Kind = LineKind::Ok});
 }
@@ -176,8 +167,8 @@ void Router::ServeKernel(const wire::ParseResult& parsed, Clock::time_point now)
 }
 
 void Router::StartRead(std::uint32_t address, Clock::time_point now) {
-    const auto* mappers = MappersOf(address);
-    if (mappers == nullptr) {
+    const auto mappers = addresses_.MappersOf(address);
+    if (mappers.empty()) {
         Refuse(*kernel_, "no device maps " + wire::AddressText(address));
         return;
     }
@@ -186,10 +177,12 @@ void Router::StartRead(std::uint32_t address, Clock::time_point now) {
     read_.Tag = ++lastTag_;
     read_.Answer = kIdleBus;
     read_.Answered = false;
-    read_.Awaited.assign(mappers->begin(), mappers->end());
+    read_.Awaited.clear();
     read_.Deadline = now + kReadTimeout;
-    for (const ClientId device : read_.Awaited) {
-        outbox_.Send(device, {.Kind = LineKind::DeviceRead, .Address = address, .Tag = read_.Tag});
+    for (const auto& mapper : mappers) {
+        read_.Awaited.insert(mapper.Id);
+        outbox_.Send(mapper.Id,
+                     {.Kind = LineKind::DeviceRead, .Address = address, .Tag = read_.Tag});
     }
 }
 
@@ -197,11 +190,9 @@ void Router::TakeAnswer(ClientId client, const Message& answer) {
     if (!read_.Active || answer.Tag != read_.Tag) {
         return;
     }
-    const auto awaited = std::ranges::find(read_.Awaited, client);
-    if (awaited == read_.Awaited.end()) {
+    if (read_.Awaited.erase(client) == 0) {
         return;
     }
-    read_.Awaited.erase(awaited);
     read_.Answer &= answer.Byte;
     read_.Answered = true;
     if (read_.Awaited.empty()) {
@@ -212,7 +203,7 @@ void Router::TakeAnswer(ClientId client, const Message& answer) {
 // A device that leaves drives no line any more: the read goes on with the others, and fails
 // only when it was the last one asked and nobody answered.
 void Router::StopAwaiting(ClientId client, std::string_view leaverName) {
-    if (!read_.Active || std::erase(read_.Awaited, client) == 0 || !read_.Awaited.empty()) {
+    if (!read_.Active || read_.Awaited.erase(client) == 0 || !read_.Awaited.empty()) {
         return;
     }
     if (read_.Answered) {
@@ -224,13 +215,13 @@ void Router::StopAwaiting(ClientId client, std::string_view leaverName) {
 }
 
 void Router::Write(std::uint32_t address, std::uint8_t byte) {
-    const auto* mappers = MappersOf(address);
-    if (mappers == nullptr) {
+    const auto mappers = addresses_.MappersOf(address);
+    if (mappers.empty()) {
         Refuse(*kernel_, "no device maps " + wire::AddressText(address));
         return;
     }
-    for (const ClientId device : *mappers) {
-        outbox_.Send(device, {.Kind = LineKind::DeviceWrite, .Address = address, .Byte = byte});
+    for (const auto& mapper : mappers) {
+        outbox_.Send(mapper.Id, {.Kind = LineKind::DeviceWrite, .Address = address, .Byte = byte});
     }
     outbox_.Send(*kernel_, {.Kind = LineKind::Ok});
 }
@@ -261,16 +252,6 @@ void Router::FailRead(std::string reason) {
 
 void Router::Refuse(ClientId client, std::string reason) {
     outbox_.Send(client, {.Kind = LineKind::Error, .Text = reason});
-}
-
-const std::vector<ClientId>* Router::MappersOf(std::uint32_t address) const {
-    const auto found = mappers_.find(address);
-    return found != mappers_.end() ? &found->second : nullptr;
-}
-
-bool Router::Maps(ClientId client, std::uint32_t address) const {
-    const auto* mappers = MappersOf(address);
-    return mappers != nullptr && std::ranges::find(*mappers, client) != mappers->end();
 }
 
 std::string Router::NameOf(ClientId client) const {

@@ -25,20 +25,20 @@
 //
 // Time is passed in, so the read timeout is a plain call: Expire(now).
 
+#include "relay/AddressBook.h"
 #include "wire/WireProtocol.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace relay {
 
-using ClientId = int;
 using Clock = std::chrono::steady_clock;
 
 inline constexpr Clock::duration kReadTimeout = std::chrono::seconds(1);
@@ -81,7 +81,6 @@ private:
     struct Client {
         Role Kind = Role::Stranger;
         std::string Name;
-        std::vector<std::uint32_t> Addresses;
     };
     struct PendingRead {
         bool Active = false;
@@ -89,13 +88,13 @@ private:
         std::uint32_t Tag = 0;
         std::uint8_t Answer = 0;
         bool Answered = false;
-        std::vector<ClientId> Awaited;
+        std::set<ClientId> Awaited;
         Clock::time_point Deadline;
     };
 
     void Greet(ClientId client, Client& state, const wire::Message& hello);
-    void ServeDevice(ClientId client, Client& state, const wire::ParseResult& parsed);
-    void Map(ClientId client, Client& state, const wire::ParseResult& parsed);
+    void ServeDevice(ClientId client, const wire::ParseResult& parsed);
+    void Map(ClientId client, const wire::ParseResult& parsed);
     void ServeKernel(const wire::ParseResult& parsed, Clock::time_point now);
     void StartRead(std::uint32_t address, Clock::time_point now);
     void TakeAnswer(ClientId client, const wire::Message& answer);
@@ -106,14 +105,12 @@ private:
     void AnswerRead();
     void FailRead(std::string reason);
     void Refuse(ClientId client, std::string reason);
-    const std::vector<ClientId>* MappersOf(std::uint32_t address) const;
-    bool Maps(ClientId client, std::uint32_t address) const;
     std::string NameOf(ClientId client) const;
 
     Outbox& outbox_;
     std::size_t maxAddressesPerDevice_;
     std::unordered_map<ClientId, Client> clients_;
-    std::unordered_map<std::uint32_t, std::vector<ClientId>> mappers_;
+    AddressBook addresses_;
     std::optional<ClientId> kernel_;
     bool kernelRunning_ = false;
     PendingRead read_;

@@ -51,4 +51,12 @@ void RawClient::EnlargeSendBuffer() {
     ::setsockopt(socket_.Fd(), SOL_SOCKET, SO_SNDBUF, &kLargeSendBuffer, sizeof kLargeSendBuffer);
 }
 
+RawClient MapperOn(const std::string& path, std::string_view name, std::string_view address) {
+    RawClient device(path);
+    device.Greet("HELLO DEVICE " + std::string(name));
+    device.Say("MAP " + std::string(address) + "\n");
+    device.Next();
+    return device;
+}
+
 } // namespace relay_tests

@@ -32,4 +32,7 @@ private:
     wire::LineSocket socket_;
 };
 
+// A device that has greeted and mapped the address, by hand.
+RawClient MapperOn(const std::string& path, std::string_view name, std::string_view address);
+
 } // namespace relay_tests

@@ -9,9 +9,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
+#include <linux/capability.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -21,7 +23,16 @@ namespace relay_tests {
 namespace {
 
 constexpr std::chrono::seconds kOutputBound{10};
+constexpr std::chrono::seconds kEndBound{10};
+constexpr std::chrono::milliseconds kEndPollPause{5};
 constexpr int kSignalStatusBase = 128;
+// What lets root pass by file modes; a relay started without them keeps to them after exec.
+constexpr int kModeOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+
+int StatusOf(int waitStatus) {
+    return WIFSIGNALED(waitStatus) ? kSignalStatusBase + WTERMSIG(waitStatus)
+                                   : WEXITSTATUS(waitStatus);
+}
 
 struct Pipe {
     wire::FileDescriptor Reader;
@@ -63,7 +74,7 @@ void RelayGate::PassInChild() const noexcept {
     }
 }
 
-RelayChild::RelayChild(const std::string& socketPath, const RelayGate* gate) {
+RelayChild::RelayChild(const std::string& socketPath, const RelayChildOptions& options) {
     std::vector<std::string> environment = EnvironmentFor(socketPath);
     std::vector<char*> variables;
     for (std::string& variable : environment) {
@@ -76,10 +87,16 @@ RelayChild::RelayChild(const std::string& socketPath, const RelayGate* gate) {
         .Output = output.Writer.Get(),
         .Errors = errors.Writer.Get(),
         .Environment = variables.data(),
+        .DescriptorLimit = options.DescriptorLimit,
         .BeforeExec =
-            [gate] {
-                if (gate != nullptr) {
-                    gate->PassInChild();
+            [&options] {
+                if (options.KeepsToFileModes) {
+                    for (const int capability : kModeOverrides) {
+                        ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+                    }
+                }
+                if (options.Gate != nullptr) {
+                    options.Gate->PassInChild();
                 }
             },
     });
@@ -113,7 +130,21 @@ int RelayChild::Wait() {
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
-    return WIFSIGNALED(status) ? kSignalStatusBase + WTERMSIG(status) : WEXITSTATUS(status);
+    return StatusOf(status);
+}
+
+int RelayChild::WaitForItsEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + kEndBound;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid_, SIGKILL);
+            return Wait();
+        }
+        std::this_thread::sleep_for(kEndPollPause);
+    }
+    pid_ = -1;
+    return StatusOf(status);
 }
 
 std::string RelayChild::Errors() {

@@ -1,12 +1,14 @@
 #pragma once
 // A tramlex that a test starts on a socket path of its choice by fork and exec, prepared as every
-// test relay is (RelayProcess::PrepareChild), with its standard output and error in pipes: for
-// tests of how relays start and stop. Relays that share a gate exec only once it opens, so that
-// they start as near to the same moment as the system allows. Fork from the main thread.
+// test relay is (RelayProcess::Launch), with its standard output and error in pipes: for tests of
+// how relays start and stop. Relays that share a gate exec only once it opens, so that they start
+// as near to the same moment as the system allows. Fork from the main thread.
 
 #include "wire/FileDescriptor.h"
 
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace relay_tests {
@@ -25,9 +27,17 @@ private:
     wire::FileDescriptor writer_;
 };
 
+struct RelayChildOptions {
+    const RelayGate* Gate = nullptr;
+    std::optional<rlim_t> DescriptorLimit{}; // see RelayProcess::PrepareChild
+    // Run by root, it still meets the file modes an ordinary user meets: it gives up overriding
+    // them.
+    bool KeepsToFileModes = false;
+};
+
 class RelayChild {
 public:
-    explicit RelayChild(const std::string& socketPath, const RelayGate* gate = nullptr);
+    explicit RelayChild(const std::string& socketPath, const RelayChildOptions& options = {});
     RelayChild(const RelayChild&) = delete;
     RelayChild& operator=(const RelayChild&) = delete;
     // Kills the relay when it still runs.
@@ -38,6 +48,9 @@ public:
     std::string FirstLine();
     // Waits until it ends: its exit status, or 128 plus the signal that ended it.
     int Wait();
+    // As Wait, for a relay that is to end by itself: one that still runs after ten seconds is
+    // killed.
+    int WaitForItsEnd();
     // What it wrote on standard error until it ended.
     std::string Errors();
 

@@ -3,11 +3,11 @@
 // leave, as often as the limit is reached.
 
 #include "relay/ListeningSocket.h"
+#include "relay/RelayExitStatus.h"
 #include "tests/relay/RawClient.h"
-#include "tests/relay/RelayFixture.h"
+#include "tests/relay/RelayChild.h"
 #include "tests/support/RelayProcess.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,7 +30,6 @@ using Clients = std::vector<std::unique_ptr<RawClient>>;
 
 // Standard streams, lock, listening socket, event loop, signals, spare, a kernel and a device.
 constexpr rlim_t kFewestDescriptors = 10;
-constexpr int kRefusalBoundMs = 10000;
 
 // UndefinedBehaviorSanitizer checks a call on a polymorphic object it has not yet seen by
 // probing memory through a pipe of its own; the lowest limits leave no room for one, and then
@@ -130,17 +129,11 @@ struct RefusedStart {
 RefusedStart StartUnder(rlim_t descriptorLimit) {
     QTemporaryDir directory;
     const std::string path = directory.filePath("tramlex.sock").toStdString();
-    QProcess relay;
-    StartRelayOn(relay, path, descriptorLimit);
+    RelayChild relay(path, {.DescriptorLimit = descriptorLimit});
     RefusedStart ending;
-    if (!relay.waitForFinished(kRefusalBoundMs)) {
-        relay.kill();
-        relay.waitForFinished();
-    } else if (relay.exitStatus() == QProcess::NormalExit) {
-        ending.Status = relay.exitCode();
-    }
-    ending.Output = relay.readAllStandardOutput().toStdString();
-    ending.Errors = relay.readAllStandardError().toStdString();
+    ending.Output = relay.FirstLine();
+    ending.Status = relay.WaitForItsEnd();
+    ending.Errors = relay.Errors();
     ending.FilesLeft =
         std::filesystem::exists(path) || std::filesystem::exists(relay::LockPath(path));
     return ending;
@@ -160,7 +153,7 @@ TEST_P(RelayUnderALowLimit, RefusesToStartAndNamesTheLimit) {
     }
     const RefusedStart ending = StartUnder(GetParam().Descriptors);
 
-    EXPECT_EQ(ending.Status, 1);
+    EXPECT_EQ(ending.Status, relay::kExitCannotServe);
     EXPECT_EQ(ending.Errors,
               "tramlex: too few file descriptors to serve a kernel and a device (the limit is " +
                   std::to_string(GetParam().Descriptors) +
@@ -182,12 +175,9 @@ TEST(RelayDescriptorLimitTest, AtTheFewestDescriptorsAKernelReadsFromADevice) {
         GTEST_SKIP() << kNoRoomForSanitizer;
     }
     testing_support::RelayProcess relay(kFewestDescriptors);
-    RawClient device(relay.SocketPath());
+    RawClient device = MapperOn(relay.SocketPath(), "panel", "0xFFFFD1");
     RawClient kernel(relay.SocketPath());
 
-    EXPECT_EQ(device.Greet("HELLO DEVICE panel"), "OK");
-    device.Say("MAP 0xFFFFD1\n");
-    EXPECT_EQ(device.Next(), "OK");
     EXPECT_EQ(kernel.Greet("HELLO KERNEL"), "OK");
     kernel.Say("READ 0xFFFFD1\n");
     EXPECT_EQ(device.Next(), "READ 1 0xFFFFD1");

@@ -1,7 +1,6 @@
 #pragma once
 // A private relay process for a test, and what the relay's tests do with it: raw clients that
-// greet and map, a read through a fresh device, the relay's open sockets; and another relay,
-// started on a path of the test's choice.
+// greet and map, a read through a fresh device, the relay's open sockets.
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
@@ -9,40 +8,18 @@
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
-#include "wire/RelaySocketPath.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace relay_tests {
 
 constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
-
-// Starts tramlex on the path as every test relay is started (RelayProcess::PrepareChild), with
-// at most the given number of descriptors when one is given.
-inline void StartRelayOn(QProcess& process, const std::string& path,
-                         std::optional<rlim_t> descriptorLimit = std::nullopt) {
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(wire::kRelaySocketVariable, QString::fromStdString(path));
-    process.setProcessEnvironment(environment);
-    const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent, descriptorLimit] {
-        testing_support::RelayProcess::PrepareChild(parent, descriptorLimit);
-    });
-    process.start(QString::fromStdString(testing_support::RelayProcess::RelayBinary()), {});
-    ASSERT_TRUE(process.waitForStarted());
-}
 
 class RelayTest : public ::testing::Test {
 protected:
@@ -73,11 +50,7 @@ protected:
 
     // A device that has greeted and mapped the address.
     RawClient Mapper(std::string_view name, std::string_view address) {
-        RawClient device(relay.SocketPath());
-        device.Greet("HELLO DEVICE " + std::string(name));
-        device.Say("MAP " + std::string(address) + "\n");
-        device.Next();
-        return device;
+        return MapperOn(relay.SocketPath(), name, address);
     }
 
     RawClient MapperOfPort2(std::string_view name) { return Mapper(name, "0xFFFFD1"); }

@@ -1,6 +1,7 @@
 // The relay's socket file and process: private to the user, refused to a client of another
 // user, kept by the first of two relays, also of two started at once, taken over when stale,
-// removed when the relay stops, also when it stops as soon as the file appears.
+// removed when the relay stops, also when it stops as soon as the file appears; its lock file
+// taken over only when a relay left it; and files it cannot remove named.
 
 #include "relay/ListeningSocket.h"
 #include "relay/RelayExitStatus.h"
@@ -8,7 +9,6 @@
 #include "tests/relay/RelayFixture.h"
 #include "wire/LineSocket.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -18,6 +18,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -28,7 +30,6 @@
 namespace relay_tests {
 namespace {
 
-using testing_support::ServeUntil;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
@@ -55,13 +56,10 @@ TEST_F(RelayTest, AClientRefusesARelayThatRunsAsAnotherUser) {
 }
 
 TEST_F(RelayTest, ASecondRelayOnALiveSocketRefusesToStart) {
-    QProcess second;
-    StartRelayOn(second, relay.SocketPath());
+    RelayChild second(relay.SocketPath());
 
-    ASSERT_TRUE(second.waitForFinished());
-    EXPECT_EQ(second.exitCode(), relay::kExitAlreadyServed);
-    EXPECT_THAT(second.readAllStandardError().toStdString(),
-                HasSubstr("another relay is listening on"));
+    EXPECT_EQ(second.WaitForItsEnd(), relay::kExitAlreadyServed);
+    EXPECT_THAT(second.Errors(), HasSubstr("another relay is listening on"));
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
 }
 
@@ -75,18 +73,13 @@ class ARelayStoppedBy : public RelayTest, public ::testing::WithParamInterface<S
 TEST_P(ARelayStoppedBy, TakesOverAStaleSocketAndRemovesItWhenStopped) {
     relay.Kill();
     ASSERT_TRUE(std::filesystem::exists(relay.SocketPath()));
-    QProcess successor;
-    StartRelayOn(successor, relay.SocketPath());
+    RelayChild successor(relay.SocketPath());
 
-    ASSERT_TRUE(ServeUntil([&] { return successor.canReadLine(); }));
-    EXPECT_EQ(successor.readLine().toStdString(),
-              "tramlex: listening on " + relay.SocketPath() + "\n");
+    ASSERT_EQ(successor.FirstLine(), "tramlex: listening on " + relay.SocketPath() + "\n");
     EXPECT_NO_THROW(relay::KernelClient{});
-    ::kill(static_cast<pid_t>(successor.processId()), GetParam().Number);
-    ASSERT_TRUE(successor.waitForFinished());
+    ::kill(successor.Pid(), GetParam().Number);
 
-    EXPECT_EQ(successor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(successor.exitCode(), 0);
+    EXPECT_EQ(successor.WaitForItsEnd(), relay::kExitStopped);
     EXPECT_FALSE(std::filesystem::exists(relay.SocketPath()));
     EXPECT_FALSE(std::filesystem::exists(relay::LockPath(relay.SocketPath())));
 }
@@ -163,8 +156,8 @@ TEST_P(RelaysStartedAtOnce, OneServesAndTheOtherEndsWithStatus3LeavingItsFileAlo
         const std::string path = NextPath();
         ASSERT_NO_FATAL_FAILURE(Leave(GetParam().What, path));
         RelayGate gate;
-        RelayChild first(path, &gate);
-        RelayChild second(path, &gate);
+        RelayChild first(path, {.Gate = &gate});
+        RelayChild second(path, {.Gate = &gate});
         gate.Open();
         const std::string listening = "tramlex: listening on " + path + "\n";
         const bool firstServes = first.FirstLine() == listening;
@@ -189,6 +182,146 @@ INSTANTIATE_TEST_SUITE_P(RelayStartTest, RelaysStartedAtOnce,
                                            LeftAtThePath{"OnAStaleSocketAndLock",
                                                          Leftover::StaleSocketAndLock}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// What may be at the lock path that no relay left there.
+enum class Squatter { FileWithContent, Fifo, Directory, SymbolicLink, FileOfAnotherUser };
+
+struct LockPathCase {
+    const char* Name;
+    Squatter What;
+    std::string Reason;
+};
+
+constexpr uid_t kAnotherUser = 65534;
+
+void Put(Squatter what, const std::string& path) {
+    switch (what) {
+    case Squatter::FileWithContent:
+        std::ofstream(path) << "4242\n";
+        break;
+    case Squatter::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Squatter::Directory:
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        break;
+    case Squatter::SymbolicLink: // to what would pass for a lock file
+        std::ofstream(path + ".target");
+        ASSERT_EQ(::symlink((path + ".target").c_str(), path.c_str()), 0);
+        break;
+    case Squatter::FileOfAnotherUser:
+        std::ofstream(path).flush();
+        ASSERT_EQ(::chown(path.c_str(), kAnotherUser, kAnotherUser), 0);
+        break;
+    }
+}
+
+// All a relay could change of what is at the path: which file it is, its kind, owner, size,
+// modification time and content.
+std::string Snapshot(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return "<nothing>";
+    }
+    std::string snapshot =
+        std::to_string(status.st_ino) + " " + std::to_string(status.st_mode) + " " +
+        std::to_string(status.st_uid) + " " + std::to_string(status.st_size) + " " +
+        std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+    if (S_ISREG(status.st_mode)) {
+        std::ifstream file(path);
+        snapshot.append(std::istreambuf_iterator<char>(file), {});
+    }
+    return snapshot;
+}
+
+class SomethingElseAtTheLockPath : public RelayStartTest,
+                                   public ::testing::WithParamInterface<LockPathCase> {};
+
+TEST_P(SomethingElseAtTheLockPath, IsRefusedByNameAndLeftAsItWas) {
+    if (GetParam().What == Squatter::FileOfAnotherUser && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    const std::string path = NextPath();
+    const std::string lock = relay::LockPath(path);
+    ASSERT_NO_FATAL_FAILURE(Put(GetParam().What, lock));
+    const std::string before = Snapshot(lock);
+    const std::string target = Snapshot(lock + ".target");
+
+    RelayChild refused(path);
+
+    EXPECT_EQ(refused.FirstLine(), "");
+    EXPECT_EQ(refused.WaitForItsEnd(), relay::kExitCannotServe);
+    EXPECT_EQ(refused.Errors(), "tramlex: " + lock + " exists and is not a relay's lock file: " +
+                                    GetParam().Reason + "\n");
+    EXPECT_EQ(Snapshot(lock), before);
+    EXPECT_EQ(Snapshot(lock + ".target"), target);
+    EXPECT_FALSE(Exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RelayStartTest, SomethingElseAtTheLockPath,
+    ::testing::Values(LockPathCase{"AFileWithContent", Squatter::FileWithContent, "it has content"},
+                      LockPathCase{"AFifo", Squatter::Fifo, "it is a FIFO"},
+                      LockPathCase{"ADirectory", Squatter::Directory, "it is a directory"},
+                      LockPathCase{"ASymbolicLink", Squatter::SymbolicLink,
+                                   "it is a symbolic link"},
+                      LockPathCase{"AFileOfAnotherUser", Squatter::FileOfAnotherUser,
+                                   "it belongs to user " + std::to_string(kAnotherUser)}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A directory of the test's that nobody may change while it lives (a relay started with
+// KeepsToFileModes, also under root).
+class ReadOnly {
+public:
+    explicit ReadOnly(std::string directory) : directory_(std::move(directory)) {
+        ::chmod(directory_.c_str(), 0500);
+    }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+    ~ReadOnly() { ::chmod(directory_.c_str(), 0700); }
+
+private:
+    std::string directory_;
+};
+
+class RelayInAReadOnlyDirectory : public RelayStartTest {
+protected:
+    void SetUp() override { ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0); }
+
+    const std::string directory = NextPath() + ".d";
+    const std::string path = directory + "/tramlex.sock";
+    const std::string lock = relay::LockPath(path);
+};
+
+TEST_F(RelayInAReadOnlyDirectory, ThatCannotRemoveAStaleSocketSaysWhy) {
+    ASSERT_NO_FATAL_FAILURE(Leave(Leftover::StaleSocketAndLock, path));
+    const ReadOnly readOnly(directory);
+
+    RelayChild refused(path, {.KeepsToFileModes = true});
+
+    EXPECT_EQ(refused.FirstLine(), "");
+    EXPECT_EQ(refused.WaitForItsEnd(), relay::kExitCannotServe);
+    EXPECT_EQ(refused.Errors(), "tramlex: cannot remove " + lock +
+                                    ": Permission denied\n"
+                                    "tramlex: cannot remove the stale socket " +
+                                    path + ": Permission denied\n");
+}
+
+TEST_F(RelayInAReadOnlyDirectory, ThatCannotRemoveItsFilesAtTheEndSaysSo) {
+    RelayChild started(path, {.KeepsToFileModes = true});
+    ASSERT_EQ(started.FirstLine(), "tramlex: listening on " + path + "\n");
+    const ReadOnly readOnly(directory);
+
+    ::kill(started.Pid(), SIGTERM);
+
+    EXPECT_EQ(started.WaitForItsEnd(), relay::kExitStopped);
+    EXPECT_EQ(started.Errors(), "tramlex: cannot remove " + path +
+                                    ": Permission denied\n"
+                                    "tramlex: cannot remove " +
+                                    lock + ": Permission denied\n");
+    EXPECT_TRUE(Exists(path));
+    EXPECT_TRUE(Exists(lock));
+}
 
 // Polls without pausing, so that a stop signal follows the file's birth as closely as it can.
 bool AppearsWithinBound(const std::string& path) {

@@ -42,11 +42,8 @@ TEST_F(RelayTest, APersonCanSpeakTheProtocolLineByLine) {
 }
 
 TEST_F(RelayTest, LinesAKernelSendsDuringItsReadAreServedAfterTheAnswer) {
-    RawClient device(relay.SocketPath());
+    RawClient device = MapperOfPort2("panel");
     RawClient kernel(relay.SocketPath());
-    device.Greet("HELLO DEVICE panel");
-    device.Say("MAP 0xFFFFD1\n");
-    device.Next();
     kernel.Greet("HELLO KERNEL");
 
     kernel.Say("READ 0xFFFFD1\nWRITE 0xFFFFD1 1\n");

@@ -118,10 +118,7 @@ TEST(TestChildrenTest, ARelayProcessEndsWithTheTestThatStartedIt) {
 
 TEST(TestChildrenTest, AProgramStartedThroughQProcessEndsWithTheTestThatStartedIt) {
     const Started started = StartedByACrashingHelper([] {
-        std::string directory = "/tmp/tramlex-test-XXXXXX";
-        if (::mkdtemp(directory.data()) == nullptr) {
-            return Started{};
-        }
+        const std::string directory = testing_support::RelayProcess::MakeSocketDirectory();
         auto* relay = new QProcess; // never deleted: the helper crashes
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(wire::kRelaySocketVariable,

@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::chrono::seconds kStartTimeout{10};
 constexpr int kExecFailedStatus = 127;
+constexpr const char* kDirectoryPattern = "tramlex-test-XXXXXX";
 
 } // namespace
 
@@ -44,13 +45,17 @@ void RelayProcess::PrepareChild(pid_t parent, std::optional<rlim_t> descriptorLi
     }
 }
 
-RelayProcess::RelayProcess(std::optional<rlim_t> descriptorLimit) {
-    std::string pattern = "/tmp/tramlex-test-XXXXXX";
+std::string RelayProcess::MakeSocketDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / kDirectoryPattern).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error(std::string("cannot make a socket directory: ") +
+        throw std::runtime_error("cannot make a socket directory " + pattern + ": " +
                                  std::strerror(errno));
     }
-    directory_ = pattern;
+    return pattern;
+}
+
+RelayProcess::RelayProcess(std::optional<rlim_t> descriptorLimit) {
+    directory_ = MakeSocketDirectory();
     socketPath_ = directory_ + "/tramlex.sock";
     if (const char* previous = std::getenv(wire::kRelaySocketVariable)) {
         hadPreviousSocket_ = true;

@@ -36,6 +36,10 @@ public:
     static std::string RelayBinary();
     static std::string ConsoleBinary();
 
+    // Makes a fresh private directory for a relay's socket under TMPDIR (else /tmp); throws
+    // std::runtime_error when it cannot.
+    static std::string MakeSocketDirectory();
+
     // For a relay's process between fork and exec (async-signal-safe): it dies with parent, the
     // test process, and keeps none of the test's descriptors but its standard streams, so a
     // descriptor limit, when given, leaves it the same room under any test runner (ctest passes
