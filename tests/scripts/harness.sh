@@ -22,6 +22,9 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
+# The windows' runtime folder: without one, Qt makes its own in TMPDIR and leaves it there.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A write to a console that is gone fails instead of killing the test.
 trap '' PIPE
 

@@ -17,8 +17,7 @@ live=":$(cat "$work/display")"
 dead=":65000"
 
 # A socket where a Wayland compositor's would be: any listening socket stands for it.
-runtime="$work/runtime"
-mkdir -m 700 "$runtime"
+runtime=$XDG_RUNTIME_DIR
 mkfifo "$work/compositor"
 TRAMLEX_SOCKET="$runtime/wayland-test" "$real_bin/tramlex" >"$work/compositor" &
 own+=" $!"
@@ -42,7 +41,7 @@ DISPLAY=$dead|1|run.sh: cannot reach the X display $dead (xdpyinfo cannot open i
 WAYLAND_DISPLAY=wayland-test $rt|0|display wayland-test
 WAYLAND_DISPLAY=$runtime/wayland-test|0|display $runtime/wayland-test
 WAYLAND_DISPLAY=wayland-nobody $rt|1|(no compositor's socket at $runtime/wayland-nobody)
-WAYLAND_DISPLAY=wayland-nobody|1|the Wayland display wayland-nobody (XDG_RUNTIME_DIR is not set)
+-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-nobody|1|wayland-nobody (XDG_RUNTIME_DIR is not set)
 XDG_SESSION_TYPE=wayland $rt|1|run.sh: cannot reach the Wayland display wayland-0
 WAYLAND_DISPLAY=wayland-nobody DISPLAY=$live|0|display $live
 QT_QPA_PLATFORM=xcb DISPLAY=$dead WAYLAND_DISPLAY=wayland-test $rt|1|the X display $dead
