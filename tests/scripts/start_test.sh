@@ -27,7 +27,8 @@ exec {to_console}>&-
 wait_for_end
 [ "$status" -eq 0 ] || fail "status $status at the end of input"
 expect_output "tramlex: listening on $socket"
-commands="$("$real_bin/kernel-console" --help | sed -n 's/^Commands: //p')"
+commands="$("$real_bin/kernel-console" --help | sed -n 's/^Commands: //p')" ||
+    fail "kernel-console --help failed"
 [ -n "$commands" ] || fail "kernel-console --help lists no commands"
 grep -qxF "Kernel console: $commands" "$out" || fail "no line: Kernel console: $commands"
 expect_started "kernel-console pinmira tramlex vessora "
