@@ -87,9 +87,10 @@ for window in vessora pinmira; do
 done
 start_in_background
 await_output "tramlex: listening on $socket"
-# The check's own tries take the kernel role now and then: the test's console waits for a
-# moment between them.
+# The check's own tries hold the kernel role now and then: the test's console tries again until
+# it comes in between two of them.
 while true; do
+    kill -0 "$script" 2>/dev/null || fail "it ended before the test's console took the relay"
     mkfifo "$work/taker"
     TRAMLEX_SOCKET="$socket" "$real_bin/kernel-console" <"$work/taker" >"$work/taken" 2>&1 &
     taker=$!
