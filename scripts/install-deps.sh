@@ -4,15 +4,16 @@
 # "tests" adds what the tests need, "sanitize" what the sanitizer build needs.
 set -euo pipefail
 
-# qt6-wayland: the windows' platform plugin on a Wayland desktop.
+# qt6-wayland: the windows' platform plugin on a Wayland desktop; x11-utils: xdpyinfo, with
+# which run.sh checks an X display before it builds; xvfb: an X display for the tests of that.
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev qt6-wayland
+    qt6-base-dev libgl-dev qt6-wayland x11-utils
     fonts-ipafont-gothic
 )
 for group in "$@"; do
     case "$group" in
-    tests) packages+=(libgtest-dev libgmock-dev) ;;
+    tests) packages+=(libgtest-dev libgmock-dev xvfb) ;;
     sanitize) packages+=(clang libclang-rt-14-dev) ;;
     *)
         echo "usage: $0 [tests] [sanitize]" >&2

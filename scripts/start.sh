@@ -4,11 +4,16 @@
 # keeps them together: the second half of run.sh, apart so that it can be tested on programs
 # already built.
 #
-# - No display: says so and ends with status 1 before starting anything.
+# - A display the windows cannot reach (check-display.sh): says so and ends with status 1
+#   before starting anything.
 # - The relay cannot serve: its message, then status 1 without starting the windows. A relay
-#   of the user's own already listens on the path: it is used, and left running at the end.
+#   of the user's own already listens on the path: it is used, and left running at the end;
+#   unless a kernel is already connected to it (another run.sh, say): that is said, status 1,
+#   and the windows are not started.
 # - The console takes its first command once both windows serve their registers; a window
-#   that does not within 10 s is named, the rest are stopped, status 1.
+#   that does not within 10 s is named, the rest are stopped, status 1. The same for a refusal
+#   of the relay's while they load (await-windows.sh), and for a window that ends before it
+#   serves, which is said to have not opened its window on the display.
 # - A program that ends with an error while the console runs is named, the rest are stopped,
 #   status 1. A window closed by hand leaves the rest running.
 # - Leaving the console (quit or end of input) stops everything this script started, status 0.
@@ -17,16 +22,38 @@
 #   the console) alone.
 set -euo pipefail
 
+usage() {
+    cat <<USAGE
+usage: $0 <bin dir>
+Starts the relay (tramlex), vessora, pinmira and the kernel console from the programs built
+in <bin dir>, and stops them all when the console ends: run.sh's second half.
+USAGE
+}
+case "${1-}" in
+-h | --help)
+    usage
+    exit 0
+    ;;
+-*)
+    usage >&2
+    exit 2
+    ;;
+esac
 if [ $# -ne 1 ]; then
-    echo "usage: $0 <bin dir>" >&2
+    usage >&2
     exit 2
 fi
 bin="$(cd "$1" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-"$here/check-display.sh"
+# Where the windows open, for the words on a window that cannot.
+display="$("$here/check-display.sh")"
 
 say() { echo "run.sh: $*" >&2; }
+
+# tramlex's status when a relay of the user's own already listens on its path:
+# kExitAlreadyServed in relay/RelayExitStatus.h.
+relay_already_served=3
 
 # How a program's status reads: one above 128 is a death by that signal.
 describe() {
@@ -139,8 +166,21 @@ else
     unset "running[$relay]"
     status=0
     wait "$relay" || status=$?
-    if [ "$status" -ne 3 ]; then
+    if [ "$status" -ne "$relay_already_served" ]; then
         say "the relay did not start ($(describe "$status")); nothing else was started"
+        exit 1
+    fi
+    # The relay takes one kernel at a time: while another console holds it, the windows
+    # would serve that one, and this console would be refused.
+    status=0
+    refusal="$("$bin/kernel-console" </dev/null 2>&1)" || status=$?
+    if [ "$status" -ne 0 ]; then
+        if [[ "$refusal" == *"a kernel is already connected"* ]]; then
+            say "a kernel is already connected to the relay there, perhaps another run.sh;" \
+                "nothing else was started"
+        else
+            say "$refusal; nothing else was started"
+        fi
         exit 1
     fi
     say "using your relay that already listens there; it keeps running after the console"
@@ -154,10 +194,10 @@ launch "the window check" "$here/await-windows.sh" "$bin"
 windows_check=$!
 console=""
 
-# Once both windows serve, the console starts; the check names a window that does not.
+# Once both windows serve, the console starts, with its commands as it lists them itself; the
+# check names a window that does not.
 start_console() {
-    echo "Kernel console: start, stop, read <addr>, write <addr> <byte>, wait-irq <ms>," \
-        "sleep <ms>, help, quit"
+    echo "Kernel console: $("$bin/kernel-console" --help | sed -n 's/^Commands: //p')"
     launch kernel-console "$bin/kernel-console"
     console=$!
 }
@@ -191,7 +231,14 @@ while true; do
     name="${running[$ended]}"
     unset "running[$ended]"
     if [ "$status" -ne 0 ]; then
-        say "$name $(describe "$status"); stopping the rest"
+        # A window that ends while the check still waits for the windows has not served yet.
+        if [[ "$name" == vessora || "$name" == pinmira ]] && [ -n "${running[$windows_check]-}" ]
+        then
+            say "$name could not open its window on $display (it $(describe "$status"));" \
+                "stopping the rest"
+        else
+            say "$name $(describe "$status"); stopping the rest"
+        fi
         exit 1
     fi
     if [ "$ended" = "$console" ]; then

@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test.
+# Usage: test.sh [--sanitize]
+# Installs what is missing, configures and builds everything in build/, warnings as errors, and
+# runs every test.
 # With --sanitize it then does the same in build-asan/ with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (any finding fails the run), the fuzz targets included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+    cat <<USAGE
+usage: $0 [--sanitize]
+Installs what is missing, builds everything in build/ with warnings as errors and runs every
+test; --sanitize then does the same in build-asan/ under AddressSanitizer and
+UndefinedBehaviorSanitizer.
+USAGE
+}
 sanitize=false
-case "${1-}" in
-"") ;;
---sanitize) sanitize=true ;;
+case "$#:${1-}" in
+0:) ;;
+1:--sanitize) sanitize=true ;;
+1:-h | 1:--help)
+    usage
+    exit 0
+    ;;
 *)
-    echo "usage: $0 [--sanitize]" >&2
+    usage >&2
     exit 2
     ;;
 esac

@@ -2,13 +2,18 @@
 # case runs on a socket of its own. The script is given a bin dir of stand-ins that note
 # "<name> <pid>" in a log and then run the real program, so that a test knows what was started
 # and can stop a program by its pid.
+#
+# Nothing here waits against a clock: start.sh ends by itself in every case (its window check
+# has its own bound), and ctest's timeout stands for a script that hangs.
 set -euo pipefail
 
 real_bin="$(cd "$1" && pwd)"
-start="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/start.sh"
+scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts"
+start="$scripts/start.sh"
+source "$scripts/window-probes.sh"
 work="$(mktemp -d)"
 script="" # start.sh while it runs in the background, under timeout: its process group
-own=""    # the relay the test starts as the user's own
+own=""    # what the test starts itself (a relay of the user's own, a display), stopped at the end
 finish() {
     for pid in $script $own; do
         kill "$pid" 2>/dev/null || true
@@ -17,12 +22,12 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
+# The windows' runtime folder: without one, Qt makes its own in TMPDIR and leaves it there.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A write to a console that is gone fails instead of killing the test.
 trap '' PIPE
 
-pot_register=0xFFFFE8   # mapped by vessora alone
-panel_register=0xFEE001 # mapped by pinmira alone
-bound=100               # polls of 0.1 s at most, for whatever the test waits on
 programs=(tramlex vessora pinmira kernel-console)
 
 # Writes the stand-in for a program into the bin dir: it notes itself, then runs the given
@@ -44,37 +49,47 @@ plain_stand_ins() {
 mkdir "$work/bin"
 plain_stand_ins
 
+# Writes a stand-in for a command into $work/path, to be put first on PATH: it notes itself in
+# the log, then runs the given shell lines.
+path_stand_in() {
+    mkdir -p "$work/path"
+    printf '#!/bin/sh\necho "%s $$" >>"%s"\n%s\n' "$1" "$work/started" "$2" >"$work/path/$1"
+    chmod +x "$work/path/$1"
+}
+
 case_name=""
 fail() {
     echo "FAIL: $case_name: $*"
     echo "--- its output:"
-    cat "$work/out" 2>/dev/null || true
+    cat "$out" 2>/dev/null || true
     exit 1
 }
 
-# Starts a case: a fresh socket path, log and input, the plain stand-ins.
+# Starts a case: a fresh socket path, log, input and output, the plain stand-ins.
 begin() {
     case_name=$1
     socket="$work/$case_name.sock"
+    out="$work/$case_name.out"
     : >"$work/started"
     : >"$work/input"
-    rm -f "$work/out"
     plain_stand_ins
 }
 
-# The names in the log, each once, in order of name: the programs start side by side.
-started() { cut -d' ' -f1 "$work/started" | sort -u | tr '\n' ' '; }
+# The names in the log from its given line on, each once, in order of name: the programs
+# start side by side.
+started() { tail -n +"${1-1}" "$work/started" | cut -d' ' -f1 | sort -u | tr '\n' ' '; }
 
 expect_started() {
     [ "$(started)" = "$1" ] || fail "started [$(started)], expected [$1]"
 }
 
+# The text is the arguments, joined by spaces.
 expect_output() {
-    grep -qF -- "$1" "$work/out" || fail "no line with: $1"
+    grep -qF -- "$*" "$out" || fail "no line with: $*"
 }
 
 expect_no_output() {
-    ! grep -F -- "$1" "$work/out" >/dev/null || fail "a line with: $1"
+    ! grep -F -- "$*" "$out" >/dev/null || fail "a line with: $*"
 }
 
 # Nothing that the script started runs any more.
@@ -87,37 +102,58 @@ expect_all_ended() {
     done <"$work/started"
 }
 
+# The environment of every run: a display, or none, only as the case gives it.
+no_display=(-u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM)
+
 # Runs start.sh to its end with the given environment and $work/input as its input; sets
 # $status.
 run_to_end() {
     status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TRAMLEX_SOCKET="$socket" "$@" \
-        timeout -k 5 20 "$start" "$work/bin" <"$work/input" >"$work/out" 2>&1 || status=$?
+    env "${no_display[@]}" TRAMLEX_SOCKET="$socket" "$@" \
+        "$start" "$work/bin" <"$work/input" >"$out" 2>&1 || status=$?
 }
 
 # Starts start.sh with the windows offscreen, the given environment and its input on
-# $to_console, and waits until both windows answer the console through the relay. Sets
-# $script_pid; $script is the process group it runs in.
-run_in_background() {
+# $to_console. It runs under timeout, which sets no bound here but gives it a process group of
+# its own, $script, and passes a stop on to it and then to that group, as a terminal does.
+# Sets $script_pid.
+start_in_background() {
     mkfifo "$work/console"
-    env -u DISPLAY -u WAYLAND_DISPLAY TRAMLEX_SOCKET="$socket" QT_QPA_PLATFORM=offscreen "$@" \
-        timeout -k 10 20 sh -c 'echo $$ >"$0" && exec "$@"' "$work/script.pid" \
-        "$start" "$work/bin" <"$work/console" >"$work/out" 2>&1 &
+    env "${no_display[@]}" TRAMLEX_SOCKET="$socket" QT_QPA_PLATFORM=offscreen "$@" \
+        timeout 0 sh -c 'echo $$ >"$0" && exec "$@"' "$work/script.pid" \
+        "$start" "$work/bin" <"$work/console" >"$out" 2>&1 &
     script=$!
     exec {to_console}>"$work/console"
     rm "$work/console"
-    for _ in $(seq "$bound"); do
-        if grep -q "VALUE $pot_register" "$work/out" &&
-            grep -q "VALUE $panel_register" "$work/out"; then
-            script_pid=$(cat "$work/script.pid")
-            return
-        fi
-        kill -0 "$script" 2>/dev/null || fail "it ended before both windows answered"
-        printf 'read %s\nread %s\n' "$pot_register" "$panel_register" \
-            1>&"$to_console" 2>/dev/null || true
-        sleep 0.1
+    until [ -s "$work/script.pid" ]; do
+        kill -0 "$script" 2>/dev/null || fail "it did not start"
+        sleep 0.05
     done
-    fail "the windows did not answer the console"
+    script_pid=$(cat "$work/script.pid")
+    rm "$work/script.pid"
+}
+
+# As start_in_background, then waits until both windows answer the console through the relay.
+run_in_background() {
+    start_in_background "$@"
+    local probe
+    for probe in "${window_probes[@]}"; do
+        printf 'read %s\n' "$probe" >&"$to_console"
+    done
+    until grep -q "VALUE ${window_probes[vessora]} " "$out" &&
+        grep -q "VALUE ${window_probes[pinmira]} " "$out"; do
+        kill -0 "$script" 2>/dev/null || fail "it ended before both windows answered"
+        ! grep -q "^ERR" "$out" || fail "the console refused a read"
+        sleep 0.05
+    done
+}
+
+# Waits until the given text is in the output, while the script runs.
+await_output() {
+    until grep -qF -- "$1" "$out"; do
+        kill -0 "$script" 2>/dev/null || fail "it ended before it printed: $1"
+        sleep 0.05
+    done
 }
 
 # Waits for the script to end by itself; sets $status.

@@ -4,34 +4,34 @@
 # stopped, in order, and waited for before it ends.
 source "$(dirname "$0")/harness.sh"
 
-# For the stops below: the stop's first step is slow (its rm), and notes when it starts, so
-# that a stop to the whole group comes while it runs; and the programs take a while to end.
-mkdir "$work/slow"
-printf '#!/bin/sh\necho "$$" >>"%s"\nsleep 0.5\nexec %s "$@"\n' \
-    "$work/rm-started" "$(command -v rm)" >"$work/slow/rm"
-chmod +x "$work/slow/rm"
+# For the stops below: a program that takes a while to end once stopped, and notes its pid in
+# $work/stopped when its stop comes, so that the test knows the stop has begun.
 slow_to_end=$(
-    cat <<'BODY'
-"$real" "$@" &
-trap 'kill $! 2>/dev/null; wait $!; sleep 0.5; exit 0' TERM
-wait $!
+    cat <<BODY
+"\$real" "\$@" &
+trap 'echo \$\$ >>"$work/stopped"; kill \$! 2>/dev/null; wait \$!; sleep 0.5; exit 0' TERM
+wait \$!
 BODY
 )
 
+# Starts a case whose relay and windows are slow to end.
+begin_slow() {
+    begin "$1"
+    : >"$work/stopped"
+    for program in tramlex vessora pinmira; do
+        stand_in "$program" "$slow_to_end"
+    done
+}
+
 # timeout, a closing terminal: a stop to the script, then, while it stops, to its whole group
 # (twice: timeout passes it on once more). Every program is stopped and waited for first.
-begin stopped_while_stopping
-for program in tramlex vessora pinmira; do
-    stand_in "$program" "$slow_to_end"
-done
-run_in_background PATH="$work/slow:$PATH"
-: >"$work/rm-started"
+begin_slow stopped_while_stopping
+run_in_background
 kill "$script_pid"
-for _ in $(seq "$bound"); do
-    [ ! -s "$work/rm-started" ] || break
-    sleep 0.1
+until [ -s "$work/stopped" ]; do
+    kill -0 "$script" 2>/dev/null || fail "it ended before it stopped a program"
+    sleep 0.05
 done
-[ -s "$work/rm-started" ] || fail "the stop did not begin"
 kill -- -"$script"
 wait_for_end
 exec {to_console}>&-
@@ -40,8 +40,8 @@ expect_all_ended
 
 # Ctrl-C: the terminal's SIGINT goes to the script's whole process group. Nothing alarming is
 # printed: the console is stopped before the relay, also when the stop is slow.
-begin interrupted
-run_in_background PATH="$work/slow:$PATH"
+begin_slow interrupted
+run_in_background
 kill -INT -- -"$script"
 wait_for_end
 exec {to_console}>&-
