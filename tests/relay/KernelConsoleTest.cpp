@@ -24,7 +24,7 @@ using ::testing::HasSubstr;
 using testing_support::RecordingEvents;
 using testing_support::ServeUntil;
 
-// Long enough for the console to go on from one command to the next, however loaded the machine.
+// Far longer than the console takes to go on from one command to the next.
 constexpr std::chrono::milliseconds kWhileTheConsoleWaits{200};
 
 class KernelConsoleTest : public ::testing::Test {
