@@ -68,6 +68,9 @@ int Fail(const std::string& reason) {
 int Serve(relay::ConsoleInput& input, relay::KernelClient& kernel) {
     relay::KernelConsole console(kernel, std::cout);
     while (true) {
+        // Before each command and each wait: what came during the last command, or with the one
+        // interrupt it took, is held by the client and would not wake the poll below.
+        console.PrintInterrupts();
         if (auto line = input.TakeLine()) {
             if (console.Execute(*line) == relay::KernelConsole::Outcome::Quit) {
                 return kExitDone;
@@ -81,9 +84,6 @@ int Serve(relay::ConsoleInput& input, relay::KernelClient& kernel) {
                                     pollfd{.fd = kernel.Fd(), .events = POLLIN, .revents = 0}};
         if (::poll(waits.data(), waits.size(), -1) < 0 && errno != EINTR) {
             return Fail(std::strerror(errno));
-        }
-        if (waits[1].revents != 0) {
-            console.PrintInterrupts();
         }
         if (waits[0].revents != 0) {
             input.Fill();

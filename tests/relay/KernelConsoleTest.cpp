@@ -1,6 +1,7 @@
 // kernel-console as a person or a script uses it, against the real relay and a real device.
 
 #include "bridge/RelayBridge.h"
+#include "tests/relay/RawClient.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
@@ -8,6 +9,10 @@
 
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QTimer>
+
+#include <chrono>
+#include <string_view>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +23,9 @@ namespace {
 using ::testing::HasSubstr;
 using testing_support::RecordingEvents;
 using testing_support::ServeUntil;
+
+// Far longer than the console takes to go on from one command to the next.
+constexpr std::chrono::milliseconds kWhileTheConsoleWaits{200};
 
 class KernelConsoleTest : public ::testing::Test {
 protected:
@@ -63,14 +71,18 @@ protected:
 };
 
 TEST_F(KernelConsoleTest, AScriptFileGetsOneLineForEachResult) {
-    events.OnKernelStarted = [&] { device.RequestInterrupt(14); };
+    // Sent before the read's answer, so it arrives while the console waits for that answer.
+    events.During = [&] {
+        if (std::string_view(events.Events.back()).starts_with("read")) {
+            device.RequestInterrupt(14);
+        }
+    };
 
     EXPECT_EQ(RunScript("# the panel's ports\n"
                         "start\n"
                         "read 0xFFFFD1\n"
                         "\n"
                         "write 0xFFFFD3 64\n"
-                        "wait-irq 5000\n"
                         "wait-irq 10\n"
                         "read 0xFFFFD5\n"
                         "write 0xFFFFD3 256\n"
@@ -80,8 +92,8 @@ TEST_F(KernelConsoleTest, AScriptFileGetsOneLineForEachResult) {
                         "read 0xFFFFD1\n"),
               "OK\n"
               "VALUE 0xFFFFD1 0xEF\n"
-              "OK\n"
               "IRQ 14\n"
+              "OK\n"
               "NO IRQ\n"
               "ERR no device maps 0xFFFFD5\n"
               "ERR byte out of range: 256\n"
@@ -142,6 +154,25 @@ TEST_F(KernelConsoleTest, NumbersBeyondThirtyTwoBitsAreOutOfRangeAsTyped) {
     }
 
     EXPECT_EQ(RunScript(script.c_str()), printed);
+}
+
+// Interrupts that come in one piece while wait-irq waits: it takes the first, and the rest are
+// printed as soon as it ends, before the next command's answer.
+TEST_F(KernelConsoleTest, InterruptsThatComeTogetherAreAllPrintedBeforeTheNextAnswer) {
+    RawClient pot(relay.SocketPath());
+    ASSERT_EQ(pot.Greet("HELLO DEVICE pot"), "OK");
+    events.OnKernelStarted = [&] {
+        QTimer::singleShot(kWhileTheConsoleWaits, [&] { pot.Say("IRQ 13\nIRQ 14\n"); });
+    };
+
+    EXPECT_EQ(RunScript("start\n"
+                        "wait-irq 3000\n"
+                        "read 0xFFFFD1\n"
+                        "quit\n"),
+              "OK\n"
+              "IRQ 13\n"
+              "IRQ 14\n"
+              "VALUE 0xFFFFD1 0xEF\n");
 }
 
 TEST_F(KernelConsoleTest, AtATerminalInterruptsArePrintedAsTheyArrive) {
