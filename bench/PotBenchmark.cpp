@@ -14,8 +14,8 @@
 #include "pot/core/PotRegisterMap.h"
 #include "pot/ui/PotWindow.h"
 #include "relay/KernelClient.h"
-#include "tests/support/QtEventLoop.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/QtEventLoop.h"
+#include "testkit/RelayProcess.h"
 #include "wire/WireProtocol.h"
 
 #include <QApplication>

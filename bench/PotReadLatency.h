@@ -1,8 +1,8 @@
 #pragma once
 // Latency samples of register reads, gathered over one or more runs, and their median and 99th
-// percentile (bench/Percentiles.h).
+// percentile (testkit/Percentiles.h).
 
-#include "bench/Percentiles.h"
+#include "testkit/Percentiles.h"
 
 #include <chrono>
 #include <cstddef>

@@ -11,10 +11,10 @@
 //    and the figure to compare across changes.
 // Usage: relay_bench [round trips]
 
-#include "bench/Percentiles.h"
+#include "testkit/Percentiles.h"
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
 #include "tests/bridge/ScriptedRelay.h"
-#include "tests/support/QtEventLoop.h"
+#include "testkit/QtEventLoop.h"
 #include "tests/support/RecordingEvents.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 #include "wire/RelaySocketPath.h"
 
 #include <gmock/gmock.h>

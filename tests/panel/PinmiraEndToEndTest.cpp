@@ -9,8 +9,8 @@
 #include "relay/KernelClient.h"
 #include "tests/panel/LedBitmapFolder.h"
 #include "tests/panel/WhenShown.h"
-#include "tests/support/QtEventLoop.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/QtEventLoop.h"
+#include "testkit/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "bridge/RelayBridge.h"
 #include "tests/relay/RawClient.h"
-#include "tests/support/QtEventLoop.h"
+#include "testkit/QtEventLoop.h"
 #include "tests/support/RecordingEvents.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 
 #include <QProcess>

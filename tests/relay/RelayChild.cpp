@@ -1,6 +1,6 @@
 #include "tests/relay/RelayChild.h"
 
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 #include "wire/LineSocket.h"
 #include "wire/RelaySocketPath.h"
 

@@ -4,7 +4,7 @@
 
 #include "relay/KernelConsole.h"
 #include "relay/RelayExitStatus.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 #include "wire/RelaySocketPath.h"
 

@@ -6,7 +6,7 @@
 #include "relay/RelayExitStatus.h"
 #include "tests/relay/RawClient.h"
 #include "tests/relay/RelayChild.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 
 #include <QTemporaryDir>
 

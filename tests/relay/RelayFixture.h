@@ -5,9 +5,9 @@
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
 #include "tests/relay/RawClient.h"
-#include "tests/support/QtEventLoop.h"
+#include "testkit/QtEventLoop.h"
 #include "tests/support/RecordingEvents.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 
 #include <gtest/gtest.h>
 

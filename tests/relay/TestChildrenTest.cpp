@@ -1,6 +1,6 @@
 // Whatever a test starts ends with the test process, even when the test dies without cleaning up.
 
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 #include "wire/LineSocket.h"
 #include "wire/RelaySocketPath.h"

@@ -2,7 +2,7 @@
 // A QProcess whose program ends with the test process (see DieWithParent.h); call before start,
 // from the main thread.
 
-#include "tests/support/DieWithParent.h"
+#include "testkit/DieWithParent.h"
 
 #include <QProcess>
 

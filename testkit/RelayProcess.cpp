@@ -1,6 +1,6 @@
-#include "tests/support/RelayProcess.h"
+#include "testkit/RelayProcess.h"
 
-#include "tests/support/DieWithParent.h"
+#include "testkit/DieWithParent.h"
 #include "wire/LineSocket.h"
 #include "wire/RelaySocketPath.h"
 

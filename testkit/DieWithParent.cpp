@@ -1,4 +1,4 @@
-#include "tests/support/DieWithParent.h"
+#include "testkit/DieWithParent.h"
 
 #include <csignal>
 #include <sys/prctl.h>

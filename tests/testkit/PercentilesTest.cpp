@@ -1,4 +1,4 @@
-#include "bench/Percentiles.h"
+#include "testkit/Percentiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "pot/ui/PotWindow.h"
 #include "relay/KernelClient.h"
 #include "tests/support/FakeDeviceBridge.h"
-#include "tests/support/QtEventLoop.h"
-#include "tests/support/RelayProcess.h"
+#include "testkit/QtEventLoop.h"
+#include "testkit/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 
 #include "bridge/RelayBridge.h"

@@ -3,7 +3,7 @@
 #include "pot/app/ReportingBridge.h"
 #include "pot/app/Vessora.h"
 #include "pot/core/PotTexts.h"
-#include "tests/support/QtEventLoop.h"
+#include "testkit/QtEventLoop.h"
 #include "tests/support/TieToTest.h"
 #include "wire/RelaySocketPath.h"
 
