@@ -10,6 +10,7 @@
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/RelayProcess.h"
 #include "wire/RelaySocketPath.h"
+#include "wire/WireProtocol.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -28,6 +29,7 @@
 namespace relay_tests {
 
 constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
+constexpr bridge::RegisterAddress kPort4Data = 0xFFFFD3;
 
 // Starts tramlex on the path as every test relay is started (RelayProcess::PrepareChild), with
 // at most the given number of descriptors when one is given.
@@ -86,6 +88,18 @@ protected:
         std::string lines;
         for (int i = 0; i < count; ++i) {
             lines += line;
+        }
+        return lines;
+    }
+
+    // WRITE lines to port 4 of every byte in turn, over and over, so that a line lost or out of
+    // order shows.
+    static std::string KernelWrites(int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i) {
+            wire::AppendLine(lines, {.Kind = wire::LineKind::KernelWrite,
+                                     .Address = kPort4Data,
+                                     .Byte = static_cast<std::uint8_t>(i)});
         }
         return lines;
     }
