@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
 #include <string>
 #include <sys/epoll.h>
-#include <sys/resource.h>
-#include <sys/signalfd.h>
 #include <sys/socket.h>
 
 namespace relay {
@@ -19,8 +16,6 @@ constexpr int kEventBatch = 64;
 constexpr std::uint32_t kReadable = EPOLLIN | EPOLLRDHUP;
 constexpr std::uint32_t kWritable = EPOLLOUT;
 constexpr std::uint32_t kHangUp = EPOLLHUP | EPOLLERR; // reported whatever epoll is asked for
-constexpr int kFewestClients = 2;                      // a kernel and a device
-constexpr int kSuggestedDescriptorLimit = 1024;
 constexpr const char* kNoEventLoop = "cannot set up the event loop";
 // kMaxLineLength counts the newline.
 const std::string kLineTooLong = "line too long: at most " +
@@ -34,65 +29,15 @@ void Register(int epoll, int fd, std::uint32_t events) {
     }
 }
 
-std::runtime_error TooFewDescriptors() {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    return std::runtime_error(
-        "too few file descriptors to serve a kernel and a device (the limit is " +
-        std::to_string(limit.rlim_cur) + "); raise it, e.g. with ulimit -n " +
-        std::to_string(kSuggestedDescriptorLimit));
-}
-
-// A descriptor the relay cannot serve without; at the process's limit, the limit is the fault.
-wire::FileDescriptor Required(int fd, const char* failure) {
-    if (fd < 0) {
-        throw errno == EMFILE ? TooFewDescriptors() : std::runtime_error(failure);
-    }
-    return wire::FileDescriptor(fd);
-}
-
-// Takes as many more descriptors as the fewest clients need and gives them back: whatever the
-// process holds besides the relay's own, a kernel and a device then fit.
-void RequireRoomForClients(int model) {
-    std::array<wire::FileDescriptor, kFewestClients> clients;
-    for (auto& client : clients) {
-        client.Reset(::dup(model));
-        if (!client.IsOpen()) {
-            throw TooFewDescriptors();
-        }
-    }
-}
-
-sigset_t StopSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    return set;
-}
-
-// A signal that is pending already is read from the descriptor as one that comes later.
-int StopSignals() {
-    BlockStopSignals();
-    const sigset_t set = StopSignalSet();
-    return ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-}
-
 int OpenSpare() {
     return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 } // namespace
 
-void BlockStopSignals() {
-    const sigset_t set = StopSignalSet();
-    ::sigprocmask(SIG_BLOCK, &set, nullptr);
-}
-
 RelayServer::RelayServer(int listener)
     : listener_(listener), epoll_(Required(::epoll_create1(EPOLL_CLOEXEC), kNoEventLoop)),
-      signals_(Required(StopSignals(), kNoEventLoop)),
+      signals_(Required(StopSignalDescriptor(), kNoEventLoop)),
       spare_(Required(OpenSpare(), "cannot open /dev/null")), router_(*this) {
     Register(epoll_.Get(), listener_, EPOLLIN);
     Register(epoll_.Get(), signals_.Get(), EPOLLIN);
@@ -208,13 +153,13 @@ void RelayServer::Handle(const epoll_event& event) {
 }
 
 // Gone for good: nothing more can be sent to it. It leaves now when nothing more of what it
-// sent will be served: the relay reads no more of it, or its lines wait behind a read in
-// flight, which it leaves now instead of when the read ends, dropping them. Otherwise what it
-// sent is still served, also once another's queue has drained.
+// sent will be served: it is closing, or its lines wait behind a read in flight, which it
+// leaves now instead of when the read ends, dropping them. Otherwise what it sent is still
+// served, also what waits for another's queue to drain.
 void RelayServer::HangUp(ClientId client, Connection& connection) {
     connection.Unreachable = true;
     connection.Out = OutputQueue();
-    if (connection.Ended || connection.Closing || router_.IsWaiting(client)) {
+    if (connection.Closing || router_.IsWaiting(client)) {
         Doom(client, connection);
     } else {
         Watch(client, connection);
@@ -233,6 +178,7 @@ void RelayServer::Accept() {
             }
             return;
         }
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSocketBuffer, sizeof kSocketBuffer);
         Connection& connection = connections_[fd];
         connection.Fd.Reset(fd);
         Watch(fd, connection);
@@ -384,15 +330,13 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
         const auto sent =
             ::send(connection.Fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno != EAGAIN && errno != EINTR) {
-            // The client has gone, yet what it sent before still waits to be read and served.
-            connection.Unreachable = true;
-            connection.Out = OutputQueue();
-        } else {
-            const auto taken = sent > 0 ? static_cast<std::size_t>(sent) : 0;
-            connection.Out.Consume(taken);
-            if (taken > 0) {
-                connection.LastTaken = turn_;
-            }
+            HangUp(client, connection);
+            return;
+        }
+        const auto taken = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+        connection.Out.Consume(taken);
+        if (taken > 0) {
+            connection.LastTaken = turn_;
         }
     }
     if (connection.Out.IsEmpty() && connection.Closing) {

@@ -6,17 +6,20 @@
 // Nothing a client does blocks the loop: sockets are non-blocking, and each turn serves every
 // ready client (one read of at most a line buffer each) and takes at most kNewcomersPerTurn
 // newcomers, so a flood of connections waits in the listener's backlog instead of ahead of the
-// clients already served. A client that has left is closed within a turn or two of its
-// hang-up, so the descriptors in use stay near the number of clients that are really there. A
-// line longer than wire::kMaxLineLength gets an error and the connection is closed.
+// clients already served. A client that has left is closed on the turn its hang-up is seen,
+// unless lines of it remain to be served, so the descriptors in use stay near the number of
+// clients that are really there. A line longer than wire::kMaxLineLength gets an error and the
+// connection is closed.
 //
 // Flow control: while more than kBacklogMark bytes wait to be sent to a client, the relay serves
 // and reads nothing more from any client whose line added to them (the kernel writing to a
 // device that is behind; a client that sends without reading its answers holds itself), and
 // goes on once the queue is back at the mark. Lines are served in order, so a kernel waits while
-// a device it writes to is behind; nothing is dropped. Interrupts hold no one: those for a
-// kernel that is behind are merged per vector. A client with more than the mark waiting for it
-// whose socket takes nothing for kStallLimit is dropped, which frees whoever waited for it.
+// a device it writes to is behind; nothing is dropped. Besides the queue, a client's socket
+// holds at most about twice kSocketBuffer. Interrupts hold no one: those for a kernel that is
+// behind are merged per vector. A client with more than the mark waiting for it whose socket
+// takes nothing for kStallLimit is dropped, which frees whoever waited for it; a client that
+// sends without ever reading its answers is dropped so.
 //
 // A client that leaves (closes or ends its side) has every complete line it sent served, in
 // order, before it is closed: what the relay has yet to read of it is still read, and the
@@ -29,6 +32,7 @@
 
 #include "relay/OutputQueue.h"
 #include "relay/Router.h"
+#include "relay/ServerSetup.h" // BlockStopSignals, for whoever starts a server
 #include "wire/FileDescriptor.h"
 #include "wire/LineReader.h"
 
@@ -43,15 +47,15 @@ struct epoll_event;
 
 namespace relay {
 
-// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread: one that comes before the server
-// runs then waits for it instead of ending the process. Call it before the socket file is made.
-void BlockStopSignals();
-
 class RelayServer : private Outbox {
 public:
-    // A READ queued behind this much of a device's WRITE lines (some 3,300), and behind what
-    // its socket holds, still reaches a device that reads at a few MB/s well inside kReadTimeout.
-    static constexpr std::size_t kBacklogMark = 64 << 10;
+    // A READ queued behind this much of a device's WRITE lines (some 800) and what its socket
+    // holds (kSocketBuffer) reaches a device that takes ten thousand writes a second within a
+    // quarter of a second, well inside kReadTimeout.
+    static constexpr std::size_t kBacklogMark = 16 << 10;
+    // What the system may hold of a client's lines besides the relay's queue (it doubles the
+    // figure for its own bookkeeping): the default would keep ten times the mark unread ahead.
+    static constexpr int kSocketBuffer = 16 << 10;
     // Three read timeouts: a device that answers its reads takes something within that. It is
     // below the five seconds a KernelClient waits for an answer, so a kernel held behind a
     // device that died without closing still gets its answer.

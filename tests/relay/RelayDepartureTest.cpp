@@ -14,9 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Few enough that the answers it leaves unread stay below the relay's mark: a kernel that sends
-// without reading would otherwise be held until it read them, and never get to leave.
-constexpr int kUnreadAnswers = 16384;
+// Few enough that the answers it leaves unread stay below the relay's mark, which a client that
+// sends without reading could not pass: the relay would read no more of it until it read them.
+constexpr int kUnreadAnswers = 4096;
+static_assert(kUnreadAnswers * std::string_view("OK\n").size() < relay::RelayServer::kBacklogMark);
 
 TEST_F(RelayTest, AKernelThatClosesWithoutReadingHasEveryWriteDelivered) {
     RawClient device = Mapper("port4", "0xFFFFD3");
