@@ -60,6 +60,22 @@ TEST_F(RelayTest, ADeviceReadingSlowlyGetsEveryWriteOfABurstInOrder) {
     EXPECT_EQ(kernel.Next(), "VALUE 0xFFFFD3 0x5A");
 }
 
+// It sends a burst and leaves while most of it waits for the device: the rest is still served.
+TEST_F(RelayTest, AKernelLeavingWhileADeviceIsBehindHasEveryWriteDelivered) {
+    constexpr int kWrites = 8192; // 160 KB: more than the device's mark and socket
+    RawClient device = Mapper("port4", "0xFFFFD3");
+    const std::string writes = KernelWrites(kWrites);
+    {
+        RawClient leaving(relay.SocketPath());
+        leaving.EnlargeSendBuffer();
+        leaving.Greet("HELLO KERNEL");
+        ASSERT_TRUE(leaving.SayInPieces(writes));
+    }
+
+    ReadSlowly(device, writes);
+    EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
+}
+
 // Its answers pile up while it sends, and the relay waits for it to read them.
 TEST_F(RelayTest, AClientReadingItsAnswersSlowlyGetsEveryOneInOrder) {
     constexpr int kPairs = 40000; // some 2 MB of answers
