@@ -11,7 +11,7 @@
 //    and the figure to compare across changes.
 // As scheduled, it also prints (b) under a flood of connections: two threads connect and close
 // in a loop for a few seconds while the kernel reads. Beside the reads' median, 99th percentile,
-// slowest and failures it gives the relay's most sockets during the flood and its resident
+// slowest and failures it gives the most descriptors the relay held meanwhile and its resident
 // memory before and after.
 // Usage: relay_bench [round trips]
 
