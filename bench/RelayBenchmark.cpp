@@ -9,11 +9,16 @@
 //    the relay's work;
 //  - all on one CPU: every process of (a) and (b) pinned to the same CPU, the relay's own cost
 //    and the figure to compare across changes.
+// As scheduled, it also prints (b) under a flood of connections: two threads connect and close
+// in a loop for a few seconds while the kernel reads. Beside the reads' median, 99th percentile,
+// slowest and failures it gives the most descriptors the relay held meanwhile and its resident
+// memory before and after.
 // Usage: relay_bench [round trips]
 
-#include "testkit/Percentiles.h"
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
+#include "testkit/ConnectionFlood.h"
+#include "testkit/Percentiles.h"
 #include "testkit/RelayProcess.h"
 
 #include <QCoreApplication>
@@ -24,6 +29,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sched.h>
@@ -48,6 +55,10 @@ constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
 constexpr std::uint8_t kIdleButtons = 0xFF;
 constexpr std::string_view kPingLine = "READ 0xFFFFD1\n";
 constexpr std::chrono::seconds kDeviceStartTimeout{10};
+constexpr int kFloodThreads = 2;
+constexpr std::chrono::seconds kFloodTime{5};
+// How long the relay may take to be rid of the flood's last clients before its memory is read.
+constexpr std::chrono::seconds kSettleTimeout{10};
 
 struct Figures {
     bench::LatencySummary Microseconds;
@@ -181,6 +192,8 @@ public:
     }
 
     void RoundTrip() { kernel_->Read(kPort2Data); }
+    pid_t RelayPid() const { return relay_.Pid(); }
+    const std::string& SocketPath() const { return relay_.SocketPath(); }
 
 private:
     bool DeviceAnswers() {
@@ -196,6 +209,80 @@ private:
     pid_t device_;
     std::optional<relay::KernelClient> kernel_; // made after the fork: the device has none
 };
+
+// What /proc tells of the relay's process.
+std::size_t OpenDescriptors(pid_t pid) {
+    const auto directory = "/proc/" + std::to_string(pid) + "/fd";
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(directory),
+                                                  std::filesystem::directory_iterator()));
+}
+
+long ResidentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    long kilobytes = -1;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            status >> kilobytes;
+        }
+    }
+    return kilobytes;
+}
+
+struct FloodFigures {
+    bench::LatencySummary Microseconds;
+    double Slowest = 0;
+    int Reads = 0;
+    int Failed = 0;
+    std::size_t MostDescriptors = 0;
+    long KilobytesBefore = 0;
+    long KilobytesAfter = 0;
+};
+
+// (b) for kFloodTime while the flood goes on; a read that fails counts, and so does its time.
+FloodFigures MeasureUnderFlood() {
+    FullRead full;
+    FloodFigures figures;
+    const std::size_t quietDescriptors = OpenDescriptors(full.RelayPid());
+    figures.KilobytesBefore = ResidentKilobytes(full.RelayPid());
+    std::vector<double> microseconds;
+    {
+        testing_support::ConnectionFlood flood(full.SocketPath(), kFloodThreads);
+        const auto end = Clock::now() + kFloodTime;
+        while (Clock::now() < end) {
+            const auto before = Clock::now();
+            try {
+                full.RoundTrip();
+            } catch (const relay::KernelError&) {
+                ++figures.Failed;
+            }
+            microseconds.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+            figures.MostDescriptors =
+                std::max(figures.MostDescriptors, OpenDescriptors(full.RelayPid()));
+        }
+    }
+    const auto deadline = Clock::now() + kSettleTimeout;
+    while (OpenDescriptors(full.RelayPid()) > quietDescriptors && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    figures.KilobytesAfter = ResidentKilobytes(full.RelayPid());
+    figures.Reads = static_cast<int>(microseconds.size());
+    figures.Slowest = *std::ranges::max_element(microseconds);
+    figures.Microseconds = bench::Summarize(std::move(microseconds));
+    return figures;
+}
+
+void ReportFlood(const FloodFigures& figures) {
+    std::printf("  (b) while %d threads connect and close in a loop, %lld s: median %.2f us   p99 "
+                "%.2f us   slowest %.0f us   %d reads, %d failed\n",
+                kFloodThreads, static_cast<long long>(kFloodTime.count()),
+                figures.Microseconds.Median, figures.Microseconds.P99, figures.Slowest,
+                figures.Reads, figures.Failed);
+    std::printf("      the relay meanwhile: at most %zu descriptors open; resident memory %ld kB "
+                "before, %ld kB after\n",
+                figures.MostDescriptors, figures.KilobytesBefore, figures.KilobytesAfter);
+}
 
 // Pins this process to the CPU it runs on and returns that CPU. Every process it starts
 // afterwards inherits the pin (fork and exec keep it), with all its threads.
@@ -242,6 +329,7 @@ int main(int argc, char** argv) {
     std::printf("%d round trips each, in %d turns, after %d to warm up, per placement\n", count,
                 kRounds, kWarmUpRoundTrips);
     Report("as scheduled", Measure(count));
+    ReportFlood(MeasureUnderFlood());
     // Last: the pin stays on this process.
     const int cpu = PinToCurrentCpu();
     Report("all on one CPU (" + std::to_string(cpu) + ")", Measure(count));

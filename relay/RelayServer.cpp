@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
 #include <string>
 #include <sys/epoll.h>
-#include <sys/resource.h>
-#include <sys/signalfd.h>
 #include <sys/socket.h>
 
 namespace relay {
@@ -19,8 +16,6 @@ constexpr int kEventBatch = 64;
 constexpr std::uint32_t kReadable = EPOLLIN | EPOLLRDHUP;
 constexpr std::uint32_t kWritable = EPOLLOUT;
 constexpr std::uint32_t kHangUp = EPOLLHUP | EPOLLERR; // reported whatever epoll is asked for
-constexpr int kFewestClients = 2;                      // a kernel and a device
-constexpr int kSuggestedDescriptorLimit = 1024;
 constexpr const char* kNoEventLoop = "cannot set up the event loop";
 // kMaxLineLength counts the newline.
 const std::string kLineTooLong = "line too long: at most " +
@@ -34,65 +29,15 @@ void Register(int epoll, int fd, std::uint32_t events) {
     }
 }
 
-std::runtime_error TooFewDescriptors() {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    return std::runtime_error(
-        "too few file descriptors to serve a kernel and a device (the limit is " +
-        std::to_string(limit.rlim_cur) + "); raise it, e.g. with ulimit -n " +
-        std::to_string(kSuggestedDescriptorLimit));
-}
-
-// A descriptor the relay cannot serve without; at the process's limit, the limit is the fault.
-wire::FileDescriptor Required(int fd, const char* failure) {
-    if (fd < 0) {
-        throw errno == EMFILE ? TooFewDescriptors() : std::runtime_error(failure);
-    }
-    return wire::FileDescriptor(fd);
-}
-
-// Takes as many more descriptors as the fewest clients need and gives them back: whatever the
-// process holds besides the relay's own, a kernel and a device then fit.
-void RequireRoomForClients(int model) {
-    std::array<wire::FileDescriptor, kFewestClients> clients;
-    for (auto& client : clients) {
-        client.Reset(::dup(model));
-        if (!client.IsOpen()) {
-            throw TooFewDescriptors();
-        }
-    }
-}
-
-sigset_t StopSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    return set;
-}
-
-// A signal that is pending already is read from the descriptor as one that comes later.
-int StopSignals() {
-    BlockStopSignals();
-    const sigset_t set = StopSignalSet();
-    return ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-}
-
 int OpenSpare() {
     return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 } // namespace
 
-void BlockStopSignals() {
-    const sigset_t set = StopSignalSet();
-    ::sigprocmask(SIG_BLOCK, &set, nullptr);
-}
-
 RelayServer::RelayServer(int listener)
     : listener_(listener), epoll_(Required(::epoll_create1(EPOLL_CLOEXEC), kNoEventLoop)),
-      signals_(Required(StopSignals(), kNoEventLoop)),
+      signals_(Required(StopSignalDescriptor(), kNoEventLoop)),
       spare_(Required(OpenSpare(), "cannot open /dev/null")), router_(*this) {
     Register(epoll_.Get(), listener_, EPOLLIN);
     Register(epoll_.Get(), signals_.Get(), EPOLLIN);
@@ -102,17 +47,18 @@ RelayServer::RelayServer(int listener)
 void RelayServer::Run() {
     std::array<epoll_event, kEventBatch> events{};
     while (!stopping_) {
-        const int count = ::epoll_wait(epoll_.Get(), events.data(), kEventBatch,
-                                       MillisecondsToDeadline(Clock::now()));
+        turn_ = Clock::now();
+        const int count =
+            ::epoll_wait(epoll_.Get(), events.data(), kEventBatch, MillisecondsToDeadline());
         if (count < 0 && errno != EINTR) {
             throw std::runtime_error("the event loop failed");
         }
-        const auto now = Clock::now();
+        turn_ = Clock::now();
         for (int i = 0; i < count; ++i) {
-            Handle(events[static_cast<std::size_t>(i)], now);
+            Handle(events[static_cast<std::size_t>(i)]);
         }
-        router_.Expire(now);
-        ServeHeld(now);
+        router_.Expire(turn_);
+        DropStalled();
         Settle();
     }
 }
@@ -120,6 +66,9 @@ void RelayServer::Run() {
 void RelayServer::Send(ClientId client, const wire::Message& message) {
     if (Connection* connection = Writable(client)) {
         connection->Out.Append(message);
+        if (connection->Out.Size() > kBacklogMark) {
+            Hold(client);
+        }
     }
 }
 
@@ -136,15 +85,31 @@ RelayServer::Connection* RelayServer::Writable(ClientId client) {
         return nullptr;
     }
     Connection& connection = found->second;
-    if (connection.Out.Size() > kMaxBacklog) {
-        Doom(client, connection);
-        return nullptr;
+    if (connection.Out.IsEmpty()) {
+        // Nothing waited for it: the time it may take to start taking counts from here.
+        connection.LastTaken = turn_;
     }
     if (!connection.Dirty) {
         connection.Dirty = true;
         dirty_.push_back(client);
     }
     return &connection;
+}
+
+// The target's queue is over the mark: the client whose line added to it waits.
+void RelayServer::Hold(ClientId target) {
+    if (serving_) {
+        connections_.at(*serving_).WaitsFor = target;
+    }
+    if (std::ranges::find(full_, target) == full_.end()) {
+        full_.push_back(target);
+    }
+}
+
+bool RelayServer::IsFull(ClientId client) const {
+    const auto found = connections_.find(client);
+    return found != connections_.end() && !found->second.Doomed &&
+           found->second.Out.Size() > kBacklogMark;
 }
 
 void RelayServer::Close(ClientId client) {
@@ -161,7 +126,7 @@ void RelayServer::Close(ClientId client) {
     }
 }
 
-void RelayServer::Handle(const epoll_event& event, Clock::time_point now) {
+void RelayServer::Handle(const epoll_event& event) {
     const int fd = event.data.fd;
     if (fd == listener_) {
         Accept();
@@ -180,18 +145,29 @@ void RelayServer::Handle(const epoll_event& event, Clock::time_point now) {
         Flush(fd, connection);
     }
     if ((event.events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && !connection.Doomed) {
-        ReadFrom(fd, connection, now);
+        ReadFrom(fd, connection);
     }
-    if ((event.events & kHangUp) != 0 && (router_.IsWaiting(fd) || !connection.TakesInput())) {
-        // Gone for good, and nothing more of what it sent will be served: the relay reads no
-        // more of it, or its lines wait behind a read in flight, which it leaves now instead of
-        // when the read ends, dropping them.
-        Doom(fd, connection);
+    if ((event.events & kHangUp) != 0 && !connection.Doomed) {
+        HangUp(fd, connection);
+    }
+}
+
+// Gone for good: nothing more can be sent to it. It leaves now when nothing more of what it
+// sent will be served: it is closing, or its lines wait behind a read in flight, which it
+// leaves now instead of when the read ends, dropping them. Otherwise what it sent is still
+// served, also what waits for another's queue to drain.
+void RelayServer::HangUp(ClientId client, Connection& connection) {
+    connection.Unreachable = true;
+    connection.Out = OutputQueue();
+    if (connection.Closing || router_.IsWaiting(client)) {
+        Doom(client, connection);
+    } else {
+        Watch(client, connection);
     }
 }
 
 void RelayServer::Accept() {
-    while (true) {
+    for (int taken = 0; taken < kNewcomersPerTurn; ++taken) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) {
@@ -202,6 +178,7 @@ void RelayServer::Accept() {
             }
             return;
         }
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSocketBuffer, sizeof kSocketBuffer);
         Connection& connection = connections_[fd];
         connection.Fd.Reset(fd);
         Watch(fd, connection);
@@ -214,7 +191,7 @@ void RelayServer::Accept() {
 // newcomers it cannot take, so it rests until a client leaves.
 void RelayServer::TurnAway() {
     spare_.Reset();
-    while (true) {
+    for (int turned = 0; turned < kNewcomersPerTurn; ++turned) {
         const wire::FileDescriptor newcomer(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
         if (!newcomer.IsOpen() && errno != EINTR && errno != ECONNABORTED) {
             break;
@@ -238,22 +215,23 @@ void RelayServer::ListenAgain() {
     }
 }
 
-void RelayServer::ReadFrom(ClientId client, Connection& connection, Clock::time_point now) {
-    const auto space = connection.Reader.Space();
-    if (space.empty() || connection.Ended) {
+void RelayServer::ReadFrom(ClientId client, Connection& connection) {
+    if (!connection.TakesInput()) {
         return;
     }
+    const auto space = connection.Reader.Space();
     const auto received = ::recv(connection.Fd.Get(), space.data(), space.size(), 0);
     if (received > 0) {
         connection.Reader.Commit(static_cast<std::size_t>(received));
     } else if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
         connection.Ended = true;
     }
-    Serve(client, connection, now);
+    Serve(client, connection);
 }
 
-void RelayServer::Serve(ClientId client, Connection& connection, Clock::time_point now) {
-    while (!connection.Closing && !connection.Doomed && !router_.IsWaiting(client)) {
+void RelayServer::Serve(ClientId client, Connection& connection) {
+    while (!connection.Closing && !connection.Doomed && !connection.WaitsFor &&
+           !router_.IsWaiting(client)) {
         std::string_view line;
         const auto status = connection.Reader.TakeLine(line);
         if (status == wire::LineStatus::NeedMore) {
@@ -264,9 +242,11 @@ void RelayServer::Serve(ClientId client, Connection& connection, Clock::time_poi
             Close(client);
             return;
         }
-        router_.Receive(client, line, now);
+        serving_ = client;
+        router_.Receive(client, line, turn_);
+        serving_.reset();
     }
-    if (router_.IsWaiting(client)) {
+    if (router_.IsWaiting(client) || connection.WaitsFor) {
         if (std::ranges::find(held_, client) == held_.end()) {
             held_.push_back(client);
         }
@@ -277,7 +257,8 @@ void RelayServer::Serve(ClientId client, Connection& connection, Clock::time_poi
     Watch(client, connection);
 }
 
-void RelayServer::ServeHeld(Clock::time_point now) {
+// Serves the clients whose read has ended or whose queue they waited for has drained.
+void RelayServer::ServeHeld() {
     if (held_.empty()) {
         return;
     }
@@ -288,17 +269,37 @@ void RelayServer::ServeHeld(Clock::time_point now) {
         if (found == connections_.end() || found->second.Doomed) {
             continue;
         }
-        if (router_.IsWaiting(client)) {
+        Connection& connection = found->second;
+        if (connection.WaitsFor && !IsFull(*connection.WaitsFor)) {
+            connection.WaitsFor.reset();
+        }
+        if (router_.IsWaiting(client) || connection.WaitsFor) {
             held_.push_back(client);
         } else {
-            Serve(client, found->second, now);
+            Serve(client, connection);
         }
     }
 }
 
-// Sends what the turn produced and drops the clients that are gone, until neither leaves work.
+// Drops the clients over the mark whose socket has taken nothing for kStallLimit.
+void RelayServer::DropStalled() {
+    std::erase_if(full_, [this](ClientId client) {
+        if (!IsFull(client)) {
+            return true;
+        }
+        Connection& connection = connections_.at(client);
+        if (turn_ - connection.LastTaken < kStallLimit) {
+            return false;
+        }
+        Doom(client, connection);
+        return true;
+    });
+}
+
+// Sends what the turn produced, serves whoever no longer waits and drops the clients that are
+// gone, until none of it leaves work.
 void RelayServer::Settle() {
-    while (!dirty_.empty() || !doomed_.empty()) {
+    do {
         for (std::size_t i = 0; i < dirty_.size(); ++i) {
             const auto found = connections_.find(dirty_[i]);
             if (found != connections_.end()) {
@@ -316,7 +317,8 @@ void RelayServer::Settle() {
         if (!doomed.empty()) {
             ListenAgain();
         }
-    }
+        ServeHeld();
+    } while (!dirty_.empty() || !doomed_.empty());
 }
 
 void RelayServer::Flush(ClientId client, Connection& connection) {
@@ -328,11 +330,13 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
         const auto sent =
             ::send(connection.Fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno != EAGAIN && errno != EINTR) {
-            // The client has gone, yet what it sent before still waits to be read and served.
-            connection.Unreachable = true;
-            connection.Out = OutputQueue();
-        } else {
-            connection.Out.Consume(sent > 0 ? static_cast<std::size_t>(sent) : 0);
+            HangUp(client, connection);
+            return;
+        }
+        const auto taken = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+        connection.Out.Consume(taken);
+        if (taken > 0) {
+            connection.LastTaken = turn_;
         }
     }
     if (connection.Out.IsEmpty() && connection.Closing) {
@@ -345,11 +349,23 @@ void RelayServer::Flush(ClientId client, Connection& connection) {
 // Watches for input while the client may send and there is room for it, and for room to send
 // while the socket is full. A client stays in the set until it is dropped, asked for nothing
 // when neither holds: epoll still reports its hang-up, so one that leaves is seen at once,
-// however full its buffer, while a client that only ended its side wakes nobody.
+// however full its buffer, while a client that only ended its side wakes nobody. One that has
+// hung up leaves the set while it is asked for nothing, or its hang-up would wake the loop on
+// every turn while its lines wait.
 void RelayServer::Watch(ClientId client, Connection& connection) {
+    if (connection.Doomed) {
+        return;
+    }
     const std::uint32_t wanted =
         (connection.TakesInput() ? kReadable : 0) | (connection.Out.IsBehind() ? kWritable : 0);
-    if (wanted == connection.Interest || connection.Doomed) {
+    if (wanted == 0 && connection.Unreachable) {
+        if (connection.Interest) {
+            ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, client, nullptr);
+            connection.Interest.reset();
+        }
+        return;
+    }
+    if (wanted == connection.Interest) {
         return;
     }
     epoll_event entry{.events = wanted, .data = {.fd = client}};
@@ -364,12 +380,20 @@ void RelayServer::Doom(ClientId client, Connection& connection) {
     }
 }
 
-int RelayServer::MillisecondsToDeadline(Clock::time_point now) const {
-    const auto deadline = router_.NextDeadline();
+// The next deadline: a read in flight timing out, or a client over the mark stalling.
+int RelayServer::MillisecondsToDeadline() const {
+    auto deadline = router_.NextDeadline();
+    for (const ClientId client : full_) {
+        const auto found = connections_.find(client);
+        if (found != connections_.end()) {
+            const auto stall = found->second.LastTaken + kStallLimit;
+            deadline = deadline ? std::min(*deadline, stall) : stall;
+        }
+    }
     if (!deadline) {
         return -1;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - turn_).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 

@@ -2,10 +2,10 @@
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
-#include "tests/bridge/ScriptedRelay.h"
 #include "testkit/QtEventLoop.h"
-#include "tests/support/RecordingEvents.h"
 #include "testkit/RelayProcess.h"
+#include "tests/bridge/ScriptedRelay.h"
+#include "tests/support/RecordingEvents.h"
 #include "wire/RelaySocketPath.h"
 
 #include <gmock/gmock.h>

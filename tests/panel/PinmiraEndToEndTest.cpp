@@ -7,10 +7,10 @@
 #include "panel/core/PortPanel.h"
 #include "panel/ui/Form1.h"
 #include "relay/KernelClient.h"
-#include "tests/panel/LedBitmapFolder.h"
-#include "tests/panel/WhenShown.h"
 #include "testkit/QtEventLoop.h"
 #include "testkit/RelayProcess.h"
+#include "tests/panel/LedBitmapFolder.h"
+#include "tests/panel/WhenShown.h"
 #include "tests/support/TieToTest.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "pot/core/Pot.h"
 #include "pot/ui/PotWindow.h"
 #include "relay/KernelClient.h"
-#include "tests/support/FakeDeviceBridge.h"
 #include "testkit/QtEventLoop.h"
 #include "testkit/RelayProcess.h"
+#include "tests/support/FakeDeviceBridge.h"
 #include "tests/support/TieToTest.h"
 
 #include "bridge/RelayBridge.h"

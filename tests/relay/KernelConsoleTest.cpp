@@ -1,10 +1,10 @@
 // kernel-console as a person or a script uses it, against the real relay and a real device.
 
 #include "bridge/RelayBridge.h"
-#include "tests/relay/RawClient.h"
 #include "testkit/QtEventLoop.h"
-#include "tests/support/RecordingEvents.h"
 #include "testkit/RelayProcess.h"
+#include "tests/relay/RawClient.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/support/TieToTest.h"
 
 #include <QProcess>

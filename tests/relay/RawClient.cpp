@@ -1,5 +1,6 @@
 #include "tests/relay/RawClient.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace relay_tests {
@@ -49,6 +50,12 @@ void RawClient::EndSending() {
 
 void RawClient::EnlargeSendBuffer() {
     ::setsockopt(socket_.Fd(), SOL_SOCKET, SO_SNDBUF, &kLargeSendBuffer, sizeof kLargeSendBuffer);
+}
+
+bool RawClient::WaitForHangUp(std::chrono::milliseconds timeout) {
+    pollfd wait{.fd = socket_.Fd(), .events = POLLRDHUP, .revents = 0};
+    return ::poll(&wait, 1, static_cast<int>(timeout.count())) == 1 &&
+           (wait.revents & (POLLRDHUP | POLLHUP)) != 0;
 }
 
 RawClient MapperOn(const std::string& path, std::string_view name, std::string_view address) {

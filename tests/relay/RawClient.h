@@ -27,6 +27,9 @@ public:
     // Lets the relay hold as much of what this client sent, unread, as the system allows: a
     // client can then send a great deal and leave long before the relay has read it.
     void EnlargeSendBuffer();
+    // Waits until the relay has closed its end, reading nothing meanwhile: true when it has
+    // within the timeout, also while lines it sent wait unread.
+    bool WaitForHangUp(std::chrono::milliseconds timeout);
 
 private:
     wire::LineSocket socket_;

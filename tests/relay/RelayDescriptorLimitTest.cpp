@@ -4,9 +4,9 @@
 
 #include "relay/ListeningSocket.h"
 #include "relay/RelayExitStatus.h"
+#include "testkit/RelayProcess.h"
 #include "tests/relay/RawClient.h"
 #include "tests/relay/RelayChild.h"
-#include "testkit/RelayProcess.h"
 
 #include <QTemporaryDir>
 

@@ -4,10 +4,11 @@
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
-#include "tests/relay/RawClient.h"
 #include "testkit/QtEventLoop.h"
-#include "tests/support/RecordingEvents.h"
 #include "testkit/RelayProcess.h"
+#include "tests/relay/RawClient.h"
+#include "tests/support/RecordingEvents.h"
+#include "wire/WireProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 namespace relay_tests {
 
 constexpr bridge::RegisterAddress kPort2Data = 0xFFFFD1;
+constexpr bridge::RegisterAddress kPort4Data = 0xFFFFD3;
 
 class RelayTest : public ::testing::Test {
 protected:
@@ -59,6 +61,18 @@ protected:
         std::string lines;
         for (int i = 0; i < count; ++i) {
             lines += line;
+        }
+        return lines;
+    }
+
+    // WRITE lines to port 4 of every byte in turn, over and over, so that a line lost or out of
+    // order shows.
+    static std::string KernelWrites(int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i) {
+            wire::AppendLine(lines, {.Kind = wire::LineKind::KernelWrite,
+                                     .Address = kPort4Data,
+                                     .Byte = static_cast<std::uint8_t>(i)});
         }
         return lines;
     }

@@ -3,6 +3,7 @@
 
 #include "bridge/RelayBridge.h"
 #include "relay/KernelClient.h"
+#include "testkit/ConnectionFlood.h"
 #include "tests/relay/RelayFixture.h"
 
 #include <gmock/gmock.h>
@@ -299,20 +300,35 @@ TEST_F(RelayTest, RandomGarbageLeavesTheRelayServing) {
     EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
 }
 
+// Clients that come and go by the thousand, some with half a hello or a device's first lines.
+// Meanwhile a newcomer is greeted at once and a kernel and a device are served, and the relay
+// holds sockets for the clients that are there and the few newcomers of a turn or two; nothing
+// of the churn is left behind.
 TEST_F(RelayTest, ThousandsOfClientsComingAndGoingLeaveNothingBehind) {
-    for (int round = 0; round < 3000; ++round) {
-        RawClient client(relay.SocketPath());
-        if (round % 3 == 1) {
-            client.Say("HELLO DEVICE half");
-        } else if (round % 3 == 2) {
-            client.Say("HELLO DEVICE d\nMAP 0xFFFFD1\n");
-        }
+    constexpr int kChurners = 2;
+    constexpr std::uint64_t kChurn = 3000;
+    // A relay that takes the whole churn before serving anyone keeps a newcomer waiting for
+    // seconds. A fair one greets it once the connections ahead of it in the listener's backlog
+    // are taken, in a tenth of a second or so: ample room for a sanitizer and a loaded machine.
+    constexpr auto kAtOnce = 2000ms;
+    // The listener and this test's clients, and a few turns' newcomers not yet seen to leave.
+    constexpr std::size_t kFewSockets = 100;
+    std::size_t sockets = 0;
+    {
+        testing_support::ConnectionFlood churn(
+            relay.SocketPath(), kChurners,
+            {"", "HELLO DEVICE half", "HELLO DEVICE d\nMAP 0xFFFFD1\n"});
+        ASSERT_TRUE(ServeUntil([&] { return churn.Connections() >= kChurn; }));
+
+        RawClient newcomer(relay.SocketPath());
+        EXPECT_EQ(newcomer.Next(kAtOnce), "TRAMLEX 1");
+        const auto before = churn.Connections();
+        EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
+        sockets = RelaySockets();
+        EXPECT_GT(churn.Connections(), before) << "the churn stopped";
     }
 
-    // Every one of them is gone, and only then does a newcomer knock: behind thousands of
-    // departures still queued, its two seconds to be greeted would measure the machine's load.
-    EXPECT_TRUE(ServeUntil([&] { return RelaySockets() == 1; })) << RelaySockets() << " sockets";
-    EXPECT_EQ(ReadThroughAFreshDevice(), 0xEF);
+    EXPECT_LT(sockets, kFewSockets);
     EXPECT_TRUE(ServeUntil([&] { return RelaySockets() == 1; })) << RelaySockets() << " sockets";
 }
 
