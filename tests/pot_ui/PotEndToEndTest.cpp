@@ -6,6 +6,7 @@
 #include "relay/KernelClient.h"
 #include "tests/support/FakeDeviceBridge.h"
 #include "tests/support/QtEventLoop.h"
+#include "tests/support/ReadOnceServed.h"
 #include "tests/support/RelayProcess.h"
 #include "tests/support/TieToTest.h"
 
@@ -16,18 +17,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
 
 namespace {
 
+using testing_support::ReadOnceServed;
 using testing_support::ServeUntil;
 using testing_support::ServeWhile;
 
@@ -143,16 +143,7 @@ protected:
         testing_support::TieToTest(vessora);
         vessora.start(QStringLiteral(VESSORA_BINARY), {});
         ASSERT_TRUE(vessora.waitForStarted());
-
-        // Until the program has mapped its registers the relay knows no device at the address.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!buttons && std::chrono::steady_clock::now() < deadline) {
-            try {
-                buttons = kernel.Read(ButtonPort);
-            } catch (const relay::KernelError&) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
+        buttons = ReadOnceServed(vessora, kernel, ButtonPort);
         ASSERT_TRUE(buttons.has_value());
     }
 
@@ -170,6 +161,10 @@ protected:
 TEST_F(VessoraProgram, ServesTheKernelOverTheRelay) {
     EXPECT_EQ(*buttons, 0x7F);
     kernel.Start();
+    // A read sent after the start is answered once the program has taken the start and done
+    // what kept it busy (on a loaded machine, its window's first paint takes seconds).
+    ASSERT_TRUE(ReadOnceServed(vessora, kernel, ButtonPort).has_value());
+
     EXPECT_EQ(kernel.Read(0xFFFFE8), 0x8C);
     EXPECT_EQ(kernel.Read(0xFFFFE0), 0x24);
 }
