@@ -35,18 +35,18 @@ constexpr bridge::RegisterAddress ActuatorPort = 0xFFFFD9;
 constexpr bridge::RegisterAddress ButtonPort = 0xFFFFDA;
 constexpr std::uint8_t HeaterPower = 0x08;
 constexpr std::uint8_t HeaterPowerAndHeater = 0x0C;
-constexpr double TickSeconds = 0.2; // the window's 200 ms at TimeRate 1
 // The registers whose answers follow the model: the time counter, then the A/D sample.
 const std::vector<bridge::RegisterAddress> ModelRegisters = {0xFEEF00, 0xFEEF01, 0xFEEF02, 0xFEEF03,
                                                              0xFFFFE8, 0xFFFFE0, 0xFFFFE1};
 
-int Steps(double lastTime) {
-    return static_cast<int>(std::lround(lastTime / TickSeconds));
-}
-
 class PotEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(window.Load()); }
+
+    // The ticks the pot has taken so far.
+    int Steps() const {
+        return static_cast<int>(std::lround(pot.State.LastTime / pot.TickSeconds()));
+    }
 
     // Reads on the kernel's thread while this thread serves the pot.
     std::vector<std::uint8_t> Read(const std::vector<bridge::RegisterAddress>& addresses) {
@@ -106,11 +106,11 @@ TEST_F(PotEndToEndTest, HeaterTurnedOnByTheKernelHeatsThePotStepByStep) {
     kernel.Write(ActuatorPort, HeaterPower);
     kernel.Write(ActuatorPort, HeaterPowerAndHeater);
     ASSERT_TRUE(ServeUntil([&] { return pot.State.HeaterOn; }));
-    const int stepsSeenWithHeaterOn = Steps(pot.State.LastTime);
+    const int stepsSeenWithHeaterOn = Steps();
     ASSERT_TRUE(ServeUntil([&] { return pot.State.LastTime >= 1.0; }));
     kernel.Stop();
     ASSERT_TRUE(ServeUntil([&] { return !pot.IsKernelRunning(); }));
-    const int steps = Steps(pot.State.LastTime);
+    const int steps = Steps();
 
     // A tick handled in the same pass of the event loop as the heater's write may already have
     // heated, so the heater went on after that many steps or one fewer; exactly one of the two
