@@ -130,7 +130,7 @@ TEST(PinmiraProgram, StartsOnTheRelayAndAnswersPort2) {
     pinmira.setProcessEnvironment(environment);
     testing_support::TieToTest(pinmira);
     pinmira.start(QString::fromLatin1(PINMIRA_BINARY), {});
-    ASSERT_TRUE(pinmira.waitForStarted());
+    ASSERT_TRUE(pinmira.waitForStarted(testing_support::kGiveUpAfterMilliseconds));
 
     relay::KernelClient kernel;
     const std::optional<std::uint8_t> answer = ReadOnceServed(pinmira, kernel, H8P2DR);
@@ -138,7 +138,7 @@ TEST(PinmiraProgram, StartsOnTheRelayAndAnswersPort2) {
     EXPECT_EQ(pinmira.state(), QProcess::Running);
 
     pinmira.terminate();
-    pinmira.waitForFinished();
+    pinmira.waitForFinished(testing_support::kGiveUpAfterMilliseconds);
 }
 
 } // namespace

@@ -142,14 +142,14 @@ protected:
         vessora.setProcessEnvironment(environment);
         testing_support::TieToTest(vessora);
         vessora.start(QStringLiteral(VESSORA_BINARY), {});
-        ASSERT_TRUE(vessora.waitForStarted());
+        ASSERT_TRUE(vessora.waitForStarted(testing_support::kGiveUpAfterMilliseconds));
         buttons = ReadOnceServed(vessora, kernel, ButtonPort);
         ASSERT_TRUE(buttons.has_value());
     }
 
     void TearDown() override {
         vessora.terminate();
-        EXPECT_TRUE(vessora.waitForFinished());
+        EXPECT_TRUE(vessora.waitForFinished(testing_support::kGiveUpAfterMilliseconds));
     }
 
     testing_support::RelayProcess relay;
