@@ -167,6 +167,7 @@ private:
 struct IdleFigures {
     double CpuShare = 0;
     long Ticks = 0;
+    int TickMilliseconds = 0;
 };
 
 // The pot window on a private relay, once loaded with the kernel running at the fastest speed.
@@ -179,7 +180,8 @@ public:
             return false;
         }
         window_.show();
-        // The user's click on the speed slider's fast end: a 100 ms tick of 10 s each.
+        // The user's click on the speed slider's fast end: the shortest ticks, each of the most
+        // simulated time.
         pot_.OnSlider1Click(pot::LastSliderPosition);
         window_.Render();
         kernel_.emplace(relay_.SocketPath());
@@ -195,7 +197,8 @@ public:
         ServeFor(IdleRun);
         const std::chrono::duration<double> wall = Clock::now() - wallStart;
         return {(ThreadCpuSeconds() - cpuStart) / wall.count(),
-                std::lround((pot_.State.LastTime - lastTimeStart) / pot_.TickSeconds())};
+                std::lround((pot_.State.LastTime - lastTimeStart) / pot_.TickSeconds()),
+                pot_.Window.Timer1Interval};
     }
 
     relay::KernelClient& Kernel() { return *kernel_; }
@@ -243,9 +246,10 @@ int main(int argc, char* argv[]) {
 
     std::printf("vessora benchmark (platform %s, window in this process; CPU of its thread)\n",
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("  kernel running, 100 ms tick, fastest speed: %.2f %% of one core "
+    std::printf("  kernel running, %d ms tick, fastest speed: %.2f %% of one core "
                 "(%ld ticks in %lld s)\n",
-                idle.CpuShare * 100, idle.Ticks, static_cast<long long>(IdleRun.count()));
+                idle.TickMilliseconds, idle.CpuShare * 100, idle.Ticks,
+                static_cast<long long>(IdleRun.count()));
     std::printf("  kernel reading the A/D converter in a tight loop: %.1f %% of one core, "
                 "%.0f reads/s\n",
                 potReading.CpuSeconds / potReading.WallSeconds * 100,

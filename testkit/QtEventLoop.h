@@ -15,6 +15,13 @@
 
 namespace testing_support {
 
+// How long a test waits for a state before it gives up. Only a hang reaches it: a wait ends as
+// soon as its state holds, so a loaded machine makes a test slower, never red.
+inline constexpr std::chrono::seconds kGiveUpAfter{60};
+// The same for Qt's waits, which count in milliseconds.
+inline constexpr int kGiveUpAfterMilliseconds =
+    static_cast<int>(std::chrono::milliseconds(kGiveUpAfter).count());
+
 // Runs work on a thread of its own and serves the event loop until it returns; passes on its
 // result or exception.
 template <typename Work> auto ServeWhile(Work work) -> std::invoke_result_t<Work> {
@@ -47,7 +54,7 @@ template <typename Work> auto ServeWhile(Work work) -> std::invoke_result_t<Work
 // Serves the event loop until the condition holds or the timeout passes; the condition's last
 // value.
 inline bool ServeUntil(const std::function<bool()>& condition,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+                       std::chrono::milliseconds timeout = kGiveUpAfter) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     QTimer wakeUp; // so that the deadline is seen when nothing else happens
     wakeUp.start(std::chrono::milliseconds(10));

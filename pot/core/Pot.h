@@ -116,7 +116,7 @@ private:
     // --- Helpers of the model, appearance, status and display ---
     // A text written straight to the status line, with no alarm test.
     void WriteStatusLine(std::string_view text);
-    // Puts picture i into Picture1.
+    // Puts the picture of the given appearance into Picture1.
     void ShowPicture(std::int16_t appearance);
 
     // --- Helpers of the actuators, registers, lifecycle and buttons ---

@@ -6,7 +6,8 @@
 
 namespace pot {
 
-// One row per state, its tests in order; the first that holds wins.
+// One case per appearance, its tests in order; the first that holds wins, and none keeps the
+// appearance.
 std::int16_t NextAppearance(const PotState& pot) {
     const double w = pot.WaterQuantity;
     const double t = GetTemperature(pot);

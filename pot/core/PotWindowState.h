@@ -32,8 +32,10 @@ struct CaptionFont {
 // The six buttons worked with the mouse: the five front-panel buttons and the heater failure.
 enum class PanelButton { Command1, Command2, Command3, Command4, Command5, Command6 };
 inline constexpr int PanelButtonCount = 6;
-// The mouse-button code of the right button, the one that latches them.
+// The mouse-button codes the six buttons report; the right button is the one that latches them.
+inline constexpr std::int16_t LeftMouseButton = 1;
 inline constexpr std::int16_t RightMouseButton = 2;
+inline constexpr std::int16_t MiddleMouseButton = 4;
 
 // The front display's level bars, 0 at the bottom, and the inside state's level sensors, 0 the
 // lowest.

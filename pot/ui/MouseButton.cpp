@@ -6,18 +6,16 @@ namespace pot {
 
 namespace {
 
-constexpr int LeftCode = 1;
-constexpr int MiddleCode = 4;
 constexpr int NoCode = 0;
 
 int MouseButtonCode(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
-        return LeftCode;
+        return LeftMouseButton;
     case Qt::RightButton:
         return RightMouseButton;
     case Qt::MiddleButton:
-        return MiddleCode;
+        return MiddleMouseButton;
     default:
         return NoCode;
     }

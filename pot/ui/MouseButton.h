@@ -1,8 +1,8 @@
 #pragma once
 // A command button worked with the mouse alone: it reports each press and each release with the
-// mouse-button code (1 left, 2 right, 4 middle), and has no click or keyboard action. A release
-// is reported by the button that got the press. The caption font's bold and italic show the
-// button's latch.
+// mouse-button code (LeftMouseButton, RightMouseButton or MiddleMouseButton), and has no click
+// or keyboard action. A release is reported by the button that got the press. The caption font's
+// bold and italic show the button's latch.
 
 #include "pot/core/PotWindowState.h"
 

@@ -22,7 +22,6 @@ namespace {
 using testing_support::RecordingEvents;
 using testing_support::ServeUntil;
 using testing_support::ServeWhile;
-using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -126,8 +125,8 @@ TEST_F(RelayBridgeTest, ARequestedInterruptReachesTheKernel) {
     device.RequestInterrupt(13);
     device.RequestInterrupt(14);
 
-    EXPECT_EQ(kernel.WaitForInterrupt(5s), 13);
-    EXPECT_EQ(kernel.WaitForInterrupt(5s), 14);
+    EXPECT_EQ(kernel.WaitForInterrupt(testing_support::kGiveUpAfter), 13);
+    EXPECT_EQ(kernel.WaitForInterrupt(testing_support::kGiveUpAfter), 14);
 }
 
 TEST_F(RelayBridgeTest, ConnectIsRefusedWhenNoRelayListens) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -24,7 +25,7 @@ bool WaitFor(int fd, int stop) {
 
 ScriptedRelay::ScriptedRelay(std::optional<std::string> greeting, std::string reply)
     : greeting_(std::move(greeting)), reply_(std::move(reply)) {
-    std::string pattern = "/tmp/tramlex-scripted-XXXXXX";
+    std::string pattern = std::filesystem::temp_directory_path() / "tramlex-scripted-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a socket directory");
     }
@@ -32,6 +33,10 @@ ScriptedRelay::ScriptedRelay(std::optional<std::string> greeting, std::string re
     path_ = directory_ + "/tramlex.sock";
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
+    if (path_.size() >= sizeof address.sun_path) {
+        ::rmdir(directory_.c_str());
+        throw std::runtime_error("the socket path is too long: " + path_);
+    }
     path_.copy(address.sun_path, path_.size());
     listener_.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (::bind(listener_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||

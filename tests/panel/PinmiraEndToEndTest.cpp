@@ -11,6 +11,7 @@
 #include "testkit/RelayProcess.h"
 #include "tests/panel/LedBitmapFolder.h"
 #include "tests/panel/WhenShown.h"
+#include "tests/support/ReadOnceServed.h"
 #include "tests/support/TieToTest.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@
 namespace {
 
 using panel_test::LedBitmapFolder;
+using testing_support::ReadOnceServed;
 using testing_support::ServeUntil;
 using testing_support::ServeWhile;
 
@@ -39,9 +41,12 @@ constexpr bridge::RegisterAddress H8P4DR = 0xFFFFD3;
 
 class PinmiraOverRelay : public ::testing::Test {
 protected:
-    PinmiraOverRelay() {
+    // The window's first paint holds the event loop that answers the relay's reads.
+    void SetUp() override {
         window.Load();
         window.show();
+        ASSERT_TRUE(
+            QTest::qWaitForWindowExposed(&window, testing_support::kGiveUpAfterMilliseconds));
     }
 
     std::uint8_t Read(bridge::RegisterAddress address) {
@@ -125,25 +130,15 @@ TEST(PinmiraProgram, StartsOnTheRelayAndAnswersPort2) {
     pinmira.setProcessEnvironment(environment);
     testing_support::TieToTest(pinmira);
     pinmira.start(QString::fromLatin1(PINMIRA_BINARY), {});
-    ASSERT_TRUE(pinmira.waitForStarted());
+    ASSERT_TRUE(pinmira.waitForStarted(testing_support::kGiveUpAfterMilliseconds));
 
     relay::KernelClient kernel;
-    std::optional<std::uint8_t> answer;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!answer && pinmira.state() == QProcess::Running &&
-           std::chrono::steady_clock::now() < deadline) {
-        try {
-            answer = kernel.Read(H8P2DR);
-        } catch (const relay::KernelError&) {
-            // Not mapped yet: the program is still starting.
-            pinmira.waitForFinished(50);
-        }
-    }
+    const std::optional<std::uint8_t> answer = ReadOnceServed(pinmira, kernel, H8P2DR);
     EXPECT_EQ(answer, 0xFF);
     EXPECT_EQ(pinmira.state(), QProcess::Running);
 
     pinmira.terminate();
-    pinmira.waitForFinished();
+    pinmira.waitForFinished(testing_support::kGiveUpAfterMilliseconds);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/panel/WhenShown.h"
 
+#include "testkit/QtEventLoop.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -10,7 +12,6 @@ namespace panel_test {
 namespace {
 
 constexpr std::chrono::milliseconds PollInterval{10};
-constexpr std::chrono::seconds GiveUpAfter{10};
 
 } // namespace
 
@@ -30,7 +31,7 @@ QWidget* FindShownWindow(const char* objectName) {
 
 void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget&)> act) {
     auto* timer = new QTimer(qApp);
-    const QDeadlineTimer deadline(GiveUpAfter);
+    const QDeadlineTimer deadline(testing_support::kGiveUpAfter);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         QWidget* widget = find();
         if (widget == nullptr && !deadline.hasExpired()) {

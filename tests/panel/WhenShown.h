@@ -13,7 +13,7 @@ QWidget* FindActiveModal();
 // The shown top-level widget with this object name, if one is up.
 QWidget* FindShownWindow(const char* objectName);
 
-// Runs act on what find returns, once it returns a widget; gives up after a few seconds,
+// Runs act on what find returns, once it returns a widget; gives up after kGiveUpAfter,
 // leaving the widget-less test to fail on what it checks.
 void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget&)> act);
 

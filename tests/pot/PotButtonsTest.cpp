@@ -13,9 +13,9 @@ namespace {
 using pot::CaptionFont;
 using pot::PanelButton;
 
-constexpr std::int16_t Left = 1;
-constexpr std::int16_t Right = 2;
-constexpr std::int16_t Middle = 4;
+constexpr std::int16_t Left = pot::LeftMouseButton;
+constexpr std::int16_t Right = pot::RightMouseButton;
+constexpr std::int16_t Middle = pot::MiddleMouseButton;
 
 constexpr CaptionFont Free{false, false};
 constexpr CaptionFont Held{true, false};

@@ -7,6 +7,7 @@
 #include "testkit/QtEventLoop.h"
 #include "testkit/RelayProcess.h"
 #include "tests/support/FakeDeviceBridge.h"
+#include "tests/support/ReadOnceServed.h"
 #include "tests/support/TieToTest.h"
 
 #include "bridge/RelayBridge.h"
@@ -16,18 +17,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
 
 namespace {
 
+using testing_support::ReadOnceServed;
 using testing_support::ServeUntil;
 using testing_support::ServeWhile;
 
@@ -35,18 +35,18 @@ constexpr bridge::RegisterAddress ActuatorPort = 0xFFFFD9;
 constexpr bridge::RegisterAddress ButtonPort = 0xFFFFDA;
 constexpr std::uint8_t HeaterPower = 0x08;
 constexpr std::uint8_t HeaterPowerAndHeater = 0x0C;
-constexpr double TickSeconds = 0.2; // the window's 200 ms at TimeRate 1
 // The registers whose answers follow the model: the time counter, then the A/D sample.
 const std::vector<bridge::RegisterAddress> ModelRegisters = {0xFEEF00, 0xFEEF01, 0xFEEF02, 0xFEEF03,
                                                              0xFFFFE8, 0xFFFFE0, 0xFFFFE1};
 
-int Steps(double lastTime) {
-    return static_cast<int>(std::lround(lastTime / TickSeconds));
-}
-
 class PotEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(window.Load()); }
+
+    // The ticks the pot has taken so far.
+    int Steps() const {
+        return static_cast<int>(std::lround(pot.State.LastTime / pot.TickSeconds()));
+    }
 
     // Reads on the kernel's thread while this thread serves the pot.
     std::vector<std::uint8_t> Read(const std::vector<bridge::RegisterAddress>& addresses) {
@@ -106,11 +106,11 @@ TEST_F(PotEndToEndTest, HeaterTurnedOnByTheKernelHeatsThePotStepByStep) {
     kernel.Write(ActuatorPort, HeaterPower);
     kernel.Write(ActuatorPort, HeaterPowerAndHeater);
     ASSERT_TRUE(ServeUntil([&] { return pot.State.HeaterOn; }));
-    const int stepsSeenWithHeaterOn = Steps(pot.State.LastTime);
+    const int stepsSeenWithHeaterOn = Steps();
     ASSERT_TRUE(ServeUntil([&] { return pot.State.LastTime >= 1.0; }));
     kernel.Stop();
     ASSERT_TRUE(ServeUntil([&] { return !pot.IsKernelRunning(); }));
-    const int steps = Steps(pot.State.LastTime);
+    const int steps = Steps();
 
     // A tick handled in the same pass of the event loop as the heater's write may already have
     // heated, so the heater went on after that many steps or one fewer; exactly one of the two
@@ -142,23 +142,14 @@ protected:
         vessora.setProcessEnvironment(environment);
         testing_support::TieToTest(vessora);
         vessora.start(QStringLiteral(VESSORA_BINARY), {});
-        ASSERT_TRUE(vessora.waitForStarted());
-
-        // Until the program has mapped its registers the relay knows no device at the address.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!buttons && std::chrono::steady_clock::now() < deadline) {
-            try {
-                buttons = kernel.Read(ButtonPort);
-            } catch (const relay::KernelError&) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
+        ASSERT_TRUE(vessora.waitForStarted(testing_support::kGiveUpAfterMilliseconds));
+        buttons = ReadOnceServed(vessora, kernel, ButtonPort);
         ASSERT_TRUE(buttons.has_value());
     }
 
     void TearDown() override {
         vessora.terminate();
-        EXPECT_TRUE(vessora.waitForFinished());
+        EXPECT_TRUE(vessora.waitForFinished(testing_support::kGiveUpAfterMilliseconds));
     }
 
     testing_support::RelayProcess relay;
@@ -170,6 +161,10 @@ protected:
 TEST_F(VessoraProgram, ServesTheKernelOverTheRelay) {
     EXPECT_EQ(*buttons, 0x7F);
     kernel.Start();
+    // A read sent after the start is answered once the program has taken the start and done
+    // what kept it busy (on a loaded machine, its window's first paint takes seconds).
+    ASSERT_TRUE(ReadOnceServed(vessora, kernel, ButtonPort).has_value());
+
     EXPECT_EQ(kernel.Read(0xFFFFE8), 0x8C);
     EXPECT_EQ(kernel.Read(0xFFFFE0), 0x24);
 }

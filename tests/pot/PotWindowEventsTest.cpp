@@ -234,7 +234,7 @@ TEST_F(PotWindowTest, TimerTicksAdvanceThePotWhileTheKernelRuns) {
 
     bridge.StartKernel();
     ASSERT_TRUE(timer->isActive());
-    ASSERT_TRUE(ticks.wait(2000));
+    ASSERT_TRUE(ticks.wait(testing_support::kGiveUpAfterMilliseconds));
 
     EXPECT_GT(pot.State.LastTime, 0.0);
     EXPECT_EQ(Find<QLabel>("Label_LastTime")->text(),

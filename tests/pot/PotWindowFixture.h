@@ -3,6 +3,7 @@
 
 #include "pot/core/Pot.h"
 #include "pot/ui/PotWindow.h"
+#include "testkit/QtEventLoop.h"
 #include "tests/support/FakeDeviceBridge.h"
 
 #include <QApplication>
@@ -48,7 +49,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(window.Load());
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(
+            QTest::qWaitForWindowExposed(&window, testing_support::kGiveUpAfterMilliseconds));
     }
 
     template <typename Control = QWidget> Control* Find(const char* name) {

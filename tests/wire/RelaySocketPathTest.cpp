@@ -1,15 +1,18 @@
 // Where programs, relay and console look for the relay's socket.
 
 #include "wire/RelaySocketPath.h"
+#include "wire/FileDescriptor.h"
 #include "wire/SocketDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,15 +56,40 @@ TEST(RelaySocketPathTest, WithoutItTheUsersRuntimeDirectory) {
     EXPECT_EQ(wire::RelaySocketPath(), "/run/user/1000/tramlex.sock");
 }
 
+// The one directory a test makes at a fixed place: every run of the test on the machine shares
+// it, so runs take turns (by a lock on /tmp), and the one that made it removes it again.
+class FallbackDirectory {
+public:
+    FallbackDirectory()
+        : path_("/tmp/tramlex-" + std::to_string(::getuid())),
+          turn_(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        ::flock(turn_.Get(), LOCK_EX);
+        struct stat status {};
+        madeHere_ = ::lstat(path_.c_str(), &status) != 0;
+    }
+    ~FallbackDirectory() {
+        if (madeHere_) {
+            ::rmdir(path_.c_str());
+        }
+    }
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    wire::FileDescriptor turn_; // its lock ends with it
+    bool madeHere_ = false;
+};
+
 TEST(RelaySocketPathTest, WithoutARuntimeDirectoryAPrivateOneInTmp) {
     ScopedVariable socket(wire::kRelaySocketVariable, nullptr);
     ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
-    const std::string directory = "/tmp/tramlex-" + std::to_string(::getuid());
+    const FallbackDirectory directory;
 
-    EXPECT_EQ(wire::RelaySocketPath(), directory + "/tramlex.sock");
+    EXPECT_EQ(wire::RelaySocketPath(), directory.Path() + "/tramlex.sock");
 
     struct stat status {};
-    ASSERT_EQ(::stat(directory.c_str(), &status), 0);
+    ASSERT_EQ(::stat(directory.Path().c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
@@ -108,11 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "it is not a directory"}),
     [](const auto& info) { return info.param.Name; });
 
-// A fresh directory in /tmp for one test, removed with all it holds afterwards.
+// A fresh directory in the temporary directory for one test, removed with all it holds
+// afterwards.
 class ScratchDirectory {
 public:
     ScratchDirectory() {
-        std::string pattern = "/tmp/tramlex-path-test-XXXXXX";
+        std::string pattern = std::filesystem::temp_directory_path() / "tramlex-path-test-XXXXXX";
         if (::mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }
