@@ -11,7 +11,7 @@
 namespace bench {
 
 struct LatencyFigures {
-    LatencySummary Microseconds;
+    testkit::LatencySummary Microseconds;
     std::size_t Count = 0;
 };
 
@@ -22,7 +22,7 @@ public:
     }
     std::size_t Count() const { return samples_.size(); }
 
-    LatencyFigures Figures() const { return {Summarize(samples_), samples_.size()}; }
+    LatencyFigures Figures() const { return {testkit::Summarize(samples_), samples_.size()}; }
 
 private:
     std::vector<double> samples_;

@@ -61,7 +61,7 @@ constexpr std::chrono::seconds kFloodTime{5};
 constexpr std::chrono::seconds kSettleTimeout{10};
 
 struct Figures {
-    bench::LatencySummary Microseconds;
+    testkit::LatencySummary Microseconds;
     double PerSecond;
 };
 
@@ -87,7 +87,7 @@ public:
     }
 
     Figures Summary() const {
-        return {bench::Summarize(microseconds_),
+        return {testkit::Summarize(microseconds_),
                 static_cast<double>(microseconds_.size()) / seconds_};
     }
 
@@ -230,7 +230,7 @@ long ResidentKilobytes(pid_t pid) {
 }
 
 struct FloodFigures {
-    bench::LatencySummary Microseconds;
+    testkit::LatencySummary Microseconds;
     double Slowest = 0;
     int Reads = 0;
     int Failed = 0;
@@ -269,7 +269,7 @@ FloodFigures MeasureUnderFlood() {
     figures.KilobytesAfter = ResidentKilobytes(full.RelayPid());
     figures.Reads = static_cast<int>(microseconds.size());
     figures.Slowest = *std::ranges::max_element(microseconds);
-    figures.Microseconds = bench::Summarize(std::move(microseconds));
+    figures.Microseconds = testkit::Summarize(std::move(microseconds));
     return figures;
 }
 
