@@ -11,7 +11,7 @@
 namespace bench {
 
 struct LatencyFigures {
-    testkit::LatencySummary Microseconds;
+    testing_support::LatencySummary Microseconds;
     std::size_t Count = 0;
 };
 
@@ -22,7 +22,9 @@ public:
     }
     std::size_t Count() const { return samples_.size(); }
 
-    LatencyFigures Figures() const { return {testkit::Summarize(samples_), samples_.size()}; }
+    LatencyFigures Figures() const {
+        return {testing_support::Summarize(samples_), samples_.size()};
+    }
 
 private:
     std::vector<double> samples_;

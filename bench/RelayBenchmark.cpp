@@ -61,7 +61,7 @@ constexpr std::chrono::seconds kFloodTime{5};
 constexpr std::chrono::seconds kSettleTimeout{10};
 
 struct Figures {
-    testkit::LatencySummary Microseconds;
+    testing_support::LatencySummary Microseconds;
     double PerSecond;
 };
 
@@ -87,7 +87,7 @@ public:
     }
 
     Figures Summary() const {
-        return {testkit::Summarize(microseconds_),
+        return {testing_support::Summarize(microseconds_),
                 static_cast<double>(microseconds_.size()) / seconds_};
     }
 
@@ -230,7 +230,7 @@ long ResidentKilobytes(pid_t pid) {
 }
 
 struct FloodFigures {
-    testkit::LatencySummary Microseconds;
+    testing_support::LatencySummary Microseconds;
     double Slowest = 0;
     int Reads = 0;
     int Failed = 0;
@@ -269,7 +269,7 @@ FloodFigures MeasureUnderFlood() {
     figures.KilobytesAfter = ResidentKilobytes(full.RelayPid());
     figures.Reads = static_cast<int>(microseconds.size());
     figures.Slowest = *std::ranges::max_element(microseconds);
-    figures.Microseconds = testkit::Summarize(std::move(microseconds));
+    figures.Microseconds = testing_support::Summarize(std::move(microseconds));
     return figures;
 }
 

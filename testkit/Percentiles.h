@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace testkit {
+namespace testing_support {
 
 // The index, in count values sorted ascending, of their percent-th percentile.
 // count > 0 and 0 < percent <= 100.
@@ -32,4 +32,4 @@ inline LatencySummary Summarize(std::vector<double> sample) {
             sample[NearestRankIndex(sample.size(), 99)]};
 }
 
-} // namespace testkit
+} // namespace testing_support

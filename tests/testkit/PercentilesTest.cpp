@@ -24,7 +24,7 @@ TEST_P(NearestRank, PicksTheSampleAtTheRoundedUpRank) {
     for (int value = c.Count; value >= 1; --value) {
         sample.push_back(value);
     }
-    const testkit::LatencySummary summary = testkit::Summarize(sample);
+    const testing_support::LatencySummary summary = testing_support::Summarize(sample);
     EXPECT_EQ(summary.Median, c.Median);
     EXPECT_EQ(summary.P99, c.P99);
 }
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, NearestRank,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Summarize, GivesZerosForAnEmptySample) {
-    const testkit::LatencySummary summary = testkit::Summarize({});
+    const testing_support::LatencySummary summary = testing_support::Summarize({});
     EXPECT_EQ(summary.Median, 0);
     EXPECT_EQ(summary.P99, 0);
 }
