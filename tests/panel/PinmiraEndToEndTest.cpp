@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,12 +124,7 @@ TEST(PinmiraWithoutRelay, ShowsItsMessageBoxAndEndsNonZero) {
 TEST(PinmiraProgram, StartsOnTheRelayAndAnswersPort2) {
     testing_support::RelayProcess relay;
     QProcess pinmira;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    pinmira.setProcessEnvironment(environment);
-    testing_support::TieToTest(pinmira);
-    pinmira.start(QString::fromLatin1(PINMIRA_BINARY), {});
-    ASSERT_TRUE(pinmira.waitForStarted(testing_support::kGiveUpAfterMilliseconds));
+    ASSERT_TRUE(testing_support::StartOffscreen(pinmira, QString::fromLatin1(PINMIRA_BINARY)));
 
     relay::KernelClient kernel;
     const std::optional<std::uint8_t> answer = ReadOnceServed(pinmira, kernel, H8P2DR);

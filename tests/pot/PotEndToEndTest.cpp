@@ -13,7 +13,6 @@
 #include "bridge/RelayBridge.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -137,12 +136,7 @@ TEST_F(PotEndToEndTest, HeaterTurnedOnByTheKernelHeatsThePotStepByStep) {
 class VessoraProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        vessora.setProcessEnvironment(environment);
-        testing_support::TieToTest(vessora);
-        vessora.start(QStringLiteral(VESSORA_BINARY), {});
-        ASSERT_TRUE(vessora.waitForStarted(testing_support::kGiveUpAfterMilliseconds));
+        ASSERT_TRUE(testing_support::StartOffscreen(vessora, QStringLiteral(VESSORA_BINARY)));
         buttons = ReadOnceServed(vessora, kernel, ButtonPort);
         ASSERT_TRUE(buttons.has_value());
     }

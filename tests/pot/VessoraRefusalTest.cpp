@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -86,12 +85,7 @@ TEST_F(NoRelay, TheLineComesOnceBeforeTheBoxWhichKeepsItsText) {
 // The program itself: the line is on its standard error while its box still waits for OK.
 TEST_F(NoRelay, TheProgramPrintsTheLineWhileItsBoxWaits) {
     QProcess vessora;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    vessora.setProcessEnvironment(environment);
-    testing_support::TieToTest(vessora);
-    vessora.start(QStringLiteral(VESSORA_BINARY), {});
-    ASSERT_TRUE(vessora.waitForStarted());
+    ASSERT_TRUE(testing_support::StartOffscreen(vessora, QStringLiteral(VESSORA_BINARY)));
 
     std::string errors;
     // A bound for a program that never prints the line, not a measure of how soon it does.
