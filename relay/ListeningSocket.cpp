@@ -18,6 +18,11 @@ namespace relay {
 namespace {
 
 constexpr mode_t kUserOnlyMode = 0600;
+// Connections the system queues for the relay to take. A newcomer waits behind every one of
+// them, a few a turn, so a flood of connections that keeps the queue full would keep it waiting
+// for seconds behind the system's own maximum; beyond this, a client's connect waits in the
+// system until there is room.
+constexpr int kListenBacklog = 64;
 constexpr const char* kLockSuffix = ".lock";
 constexpr std::chrono::milliseconds kProbeTimeout{1000};
 
@@ -194,7 +199,7 @@ ListeningSocket::ListeningSocket(std::string path) : path_(Usable(std::move(path
     struct stat status {};
     ::stat(path_.c_str(), &status);
     inode_ = status.st_ino;
-    if (::listen(fd_.Get(), SOMAXCONN) != 0) {
+    if (::listen(fd_.Get(), kListenBacklog) != 0) {
         const auto failure = Failure("cannot listen on", path_);
         RemoveOrReport(path_);
         throw failure;
