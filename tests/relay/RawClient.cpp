@@ -1,5 +1,10 @@
 #include "tests/relay/RawClient.h"
 
+#include "testkit/QtEventLoop.h"
+
+#include <algorithm>
+#include <cerrno>
+
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -30,8 +35,17 @@ std::string RawClient::Next(std::chrono::milliseconds timeout) {
 }
 
 bool RawClient::SayInPieces(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-        if (!Say(bytes.substr(at, kPiece))) {
+    const int patience = testing_support::kGiveUpAfterMilliseconds;
+    while (!bytes.empty()) {
+        const auto sent = ::send(socket_.Fd(), bytes.data(), std::min(bytes.size(), kPiece),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
+        }
+        pollfd room{.fd = socket_.Fd(), .events = POLLOUT, .revents = 0};
+        const bool mayGoOn = errno == EINTR || (errno == EAGAIN && ::poll(&room, 1, patience) > 0);
+        if (!mayGoOn) {
             return false;
         }
     }

@@ -15,8 +15,10 @@ public:
 
     // Sends the bytes as they stand; false when the relay is gone.
     bool Say(std::string_view bytes) { return socket_.SendBytes(bytes); }
-    // Sends many bytes a piece at a time: Say gives all its bytes one second to go, which a
-    // relay slowed down (a sanitizer, a loaded machine) may need for far fewer.
+    // Sends many bytes, waiting as long as the relay holds this client back: Say gives all its
+    // bytes one second to go, while a relay that reads no more from a writer until a slow reader
+    // catches up (or one slowed down by a sanitizer or a loaded machine) may take far longer.
+    // False when the relay is gone or takes nothing for the tests' bound.
     bool SayInPieces(std::string_view bytes);
     // The next line, or "<timeout>", "<closed>" or "<too long>".
     std::string Next(std::chrono::milliseconds timeout = std::chrono::seconds(5));
